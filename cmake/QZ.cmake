@@ -1,0 +1,31 @@
+# Helpers for the project's libraries, programs and tests.
+
+# Our static libraries are always linked whole, so that self-registering
+# static objects survive although nothing references their object files.
+function(qz_link target scope)
+    foreach(lib IN LISTS ARGN)
+        target_link_libraries(${target} ${scope} "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    endforeach()
+endfunction()
+
+# A subsystem library from every source file in the calling folder.
+function(qz_library name)
+    file(GLOB sources CONFIGURE_DEPENDS
+        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/Common")
+endfunction()
+
+# One test executable from every source file in the calling folder,
+# registered with ctest as a whole and run through the Wine emulator.
+function(qz_test name)
+    cmake_parse_arguments(T "" "" "LIBS;LABELS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    add_executable(${name} ${sources})
+    qz_link(${name} PRIVATE ${T_LIBS})
+    target_link_libraries(${name} PRIVATE qz_test_support GTest::gtest GTest::gtest_main)
+    target_compile_definitions(${name} PRIVATE
+        QZ_TEST_DATA="Z:${CMAKE_CURRENT_SOURCE_DIR}/data")
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" TIMEOUT 600)
+endfunction()

@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Brings a Debian machine to a working cross build: apt packages, the
+# dependencies cross-built from Debian's source packages, and a private Wine
+# prefix. Idempotent; a second run only checks. Run as root.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+DEPS="$ROOT/build/deps"
+PREFIX="$DEPS/prefix"
+TRIPLE=x86_64-w64-mingw32
+CC="$TRIPLE-gcc-posix"
+JOBS="$(nproc)"
+
+log() { echo "setup: $*"; }
+
+PACKAGES=(
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+    binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev libz-mingw-w64-dev
+    cmake ninja-build make dpkg-dev wine wine64 xvfb googletest
+)
+
+install_packages() {
+    local missing=()
+    for p in "${PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    if ((${#missing[@]})); then
+        log "installing ${missing[*]}"
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -q
+        apt-get install -y -q --no-install-recommends "${missing[@]}"
+    fi
+}
+
+# A private apt configuration whose sources are the machine's own, as deb-src.
+write_source_config() {
+    local apt="$DEPS/apt"
+    mkdir -p "$apt/lists/partial" "$apt/sources.list.d"
+    : >"$apt/sources.list"
+    if [[ -f /etc/apt/sources.list ]]; then
+        sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' /etc/apt/sources.list >>"$apt/sources.list"
+    fi
+    for f in /etc/apt/sources.list.d/*.sources; do
+        [[ -f "$f" ]] || continue
+        sed 's/^Types:.*/Types: deb-src/' "$f" >"$apt/sources.list.d/$(basename "$f")"
+    done
+    for f in /etc/apt/sources.list.d/*.list; do
+        [[ -f "$f" ]] || continue
+        sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$f" >"$apt/sources.list.d/$(basename "$f")"
+    done
+    APT_OPTS=(-o "Dir::Etc::SourceList=$apt/sources.list"
+              -o "Dir::Etc::SourceParts=$apt/sources.list.d"
+              -o "Dir::State::Lists=$apt/lists")
+}
+
+fetch_source() { # package -> prints the unpacked folder
+    local pkg="$1" dir
+    dir="$(find "$DEPS/src" -maxdepth 1 -type d -name "$pkg-*" 2>/dev/null | head -n1)"
+    if [[ -z "$dir" ]]; then
+        if [[ -z "${APT_UPDATED:-}" ]]; then
+            write_source_config
+            apt-get "${APT_OPTS[@]}" update -q >&2
+            APT_UPDATED=1
+        fi
+        # The newest version may be listed without its files; try each in turn.
+        local version
+        for version in "" $(apt-cache "${APT_OPTS[@]}" showsrc "$pkg" | sed -n 's/^Version: //p' | sort -urV); do
+            (cd "$DEPS/src" && apt-get "${APT_OPTS[@]}" source -q "$pkg${version:+=$version}" >&2) && break
+            rm -rf "$DEPS/src/$pkg"[-_]*
+        done
+        dir="$(find "$DEPS/src" -maxdepth 1 -type d -name "$pkg-*" | head -n1)"
+    fi
+    [[ -n "$dir" ]] || { log "cannot fetch the source package $pkg" >&2; exit 1; }
+    echo "$dir"
+}
+
+build_lua() {
+    [[ -f "$PREFIX/lib/liblua5.2.a" ]] && return
+    local src
+    src="$(fetch_source lua5.2)/src"
+    log "building lua 5.2"
+    local obj="$DEPS/obj/lua"
+    rm -rf "$obj" && mkdir -p "$obj" "$PREFIX/lib" "$PREFIX/include/lua5.2"
+    local files=()
+    for c in "$src"/*.c; do
+        case "$(basename "$c")" in lua.c | luac.c) continue ;; esac
+        files+=("$c")
+    done
+    printf '%s\n' "${files[@]}" | xargs -P "$JOBS" -I{} sh -c \
+        '"$0" -O2 -DLUA_COMPAT_ALL -c "$1" -o "$2/$(basename "$1" .c).o"' "$CC" {} "$obj"
+    "$TRIPLE-ar" rcs "$PREFIX/lib/liblua5.2.a" "$obj"/*.o
+    cp "$src"/lua.h "$src"/luaconf.h "$src"/lualib.h "$src"/lauxlib.h "$src"/lua.hpp "$PREFIX/include/lua5.2/"
+}
+
+cmake_dep() { # name source-dir cmake-args...
+    local name="$1" src="$2"; shift 2
+    log "building $name"
+    cmake -S "$src" -B "$DEPS/obj/$name" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" "$@" >"$DEPS/obj/$name.log"
+    cmake --build "$DEPS/obj/$name" --target install >>"$DEPS/obj/$name.log"
+}
+
+build_libpng() {
+    [[ -f "$PREFIX/lib/libpng16.a" ]] && return
+    cmake_dep libpng "$(fetch_source libpng1.6)" \
+        -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+        -DPNG_HARDWARE_OPTIMIZATIONS=ON -DSKIP_INSTALL_PROGRAMS=ON
+}
+
+build_benchmark() {
+    [[ -f "$PREFIX/lib/libbenchmark.a" ]] && return
+    cmake_dep benchmark "$(fetch_source benchmark)" \
+        -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_GTEST_TESTS=OFF \
+        -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_ENABLE_INSTALL=ON -DBUILD_SHARED_LIBS=OFF \
+        -DGIT_VERSION=0.0.0
+}
+
+init_wine() {
+    "$ROOT/scripts/wine-prefix.sh"
+}
+
+install_packages
+mkdir -p "$DEPS/src" "$DEPS/obj" "$PREFIX"
+build_lua
+build_libpng
+build_benchmark
+init_wine
+log "ready"

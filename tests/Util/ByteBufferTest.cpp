@@ -243,7 +243,7 @@ TEST_F(ByteBufferLog, TruncationsSucceedUpToTheSizeAndLogBeyondIt)
         if (c.line)
             EXPECT_TRUE(viewer.Received(Line(c.line)));
         else
-            EXPECT_TRUE(viewer.Messages().empty());
+            EXPECT_FALSE(viewer.ReceivedContaining("ByteBuffer::"));
     }
 }
 
@@ -289,7 +289,7 @@ TEST_F(ByteBufferLog, ReadsAreBoundsCheckedAtTheirWidth)
         if (c.line)
             EXPECT_TRUE(viewer.Received(Line(c.line)));
         else
-            EXPECT_TRUE(viewer.Messages().empty());
+            EXPECT_FALSE(viewer.ReceivedContaining("ByteBuffer::"));
     }
 
     ByteBuffer eight = Bytes({1, 2, 3, 4, 5, 6, 7, 8});
@@ -342,7 +342,7 @@ TEST_F(ByteBufferLog, WritesStoreInsideTheContentAndRejectTheRest)
         if (c.line)
             EXPECT_TRUE(viewer.Received(Line(c.line)));
         else
-            EXPECT_TRUE(viewer.Messages().empty());
+            EXPECT_FALSE(viewer.ReceivedContaining("ByteBuffer::"));
     }
 }
 

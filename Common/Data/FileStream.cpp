@@ -1,0 +1,297 @@
+#include "Data/FileStream.h"
+
+#include "Data/FileStreamImpl.h"
+
+#include <climits>
+#include <cstring>
+
+namespace QZ::IO
+{
+namespace
+{
+struct OpenFlags
+{
+    DWORD access;
+    DWORD share;
+    DWORD creation;
+};
+
+// False for a mode that is not one of the five.
+bool FlagsOfMode(int32_t mode, OpenFlags& flags)
+{
+    switch (mode)
+    {
+    case 1:
+        flags = {GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING};
+        return true;
+    case 2:
+        flags = {GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS};
+        return true;
+    case 3:
+        flags = {GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING};
+        return true;
+    case 4:
+        flags = {GENERIC_WRITE, FILE_SHARE_READ, OPEN_ALWAYS};
+        return true;
+    case 5:
+        flags = {GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING};
+        return true;
+    default:
+        return false;
+    }
+}
+
+constexpr DWORD OpenAttributes = FILE_FLAG_SEQUENTIAL_SCAN | FILE_ATTRIBUTE_NORMAL;
+}
+
+FileStream::FileStream() : m_state(new FileStreamImpl(INVALID_HANDLE_VALUE))
+{
+}
+
+FileStream::FileStream(const char* name, int32_t mode) : FileStream()
+{
+    Open(name, mode);
+}
+
+FileStream::FileStream(const wchar_t* name, int32_t mode) : FileStream()
+{
+    Open(name, mode);
+}
+
+FileStream::FileStream(const FileStream& other) = default;
+
+FileStream& FileStream::operator=(const FileStream& other) = default;
+
+FileStream::~FileStream() = default;
+
+bool FileStream::Open(const char* name, int32_t mode)
+{
+    if (m_state->handle != INVALID_HANDLE_VALUE)
+        return false;
+    m_mode = mode;
+    OpenFlags flags;
+    if (!name || !FlagsOfMode(mode, flags))
+        return false;
+    return Adopt(CreateFileA(name, flags.access, flags.share, nullptr, flags.creation, OpenAttributes, nullptr));
+}
+
+bool FileStream::Open(const wchar_t* name, int32_t mode)
+{
+    if (m_state->handle != INVALID_HANDLE_VALUE)
+        return false;
+    m_mode = mode;
+    OpenFlags flags;
+    if (!name || !FlagsOfMode(mode, flags))
+        return false;
+    return Adopt(CreateFileW(name, flags.access, flags.share, nullptr, flags.creation, OpenAttributes, nullptr));
+}
+
+bool FileStream::Adopt(void* handle)
+{
+    if (handle == INVALID_HANDLE_VALUE)
+    {
+        m_lastError = GetLastError();
+        return false;
+    }
+    m_state = RefPtr<FileStreamImpl>(new FileStreamImpl(handle));
+    m_open = true;
+    if (m_mode == 4)
+        SetPosition(0, 2);
+    return true;
+}
+
+void FileStream::Close()
+{
+    m_state->Close();
+    m_open = false;
+    m_mode = 0;
+}
+
+bool FileStream::Flush()
+{
+    if (m_state->handle == INVALID_HANDLE_VALUE)
+        return false;
+    return FlushFileBuffers(m_state->handle) != 0;
+}
+
+bool FileStream::IsGood() const
+{
+    return m_state->handle != INVALID_HANDLE_VALUE;
+}
+
+uint64_t FileStream::GetSize()
+{
+    if (m_state->handle == INVALID_HANDLE_VALUE)
+        return 0;
+    DWORD size = GetFileSize(m_state->handle, nullptr);
+    if (size == INVALID_FILE_SIZE && GetLastError() != NO_ERROR)
+        return 0;
+    return size;
+}
+
+uint32_t FileStream::ReadBlock(void* buffer, uint32_t count)
+{
+    FileStreamImpl& state = *m_state;
+    if (!m_open || m_mode == 2 || m_mode == 4 || state.handle == INVALID_HANDLE_VALUE)
+    {
+        m_failed = true;
+        return 0;
+    }
+    m_failed = false;
+    uint8_t* out = static_cast<uint8_t*>(buffer);
+    uint32_t available = state.cache.Size() - static_cast<uint32_t>(state.cacheOffset);
+    if (available >= count)
+    {
+        if (count > 0)
+            std::memcpy(out, state.cache.Data() + state.cacheOffset, count);
+        state.cacheOffset += count;
+        state.logicalPosition += count;
+        return count;
+    }
+
+    uint32_t done = available;
+    if (available > 0)
+    {
+        std::memcpy(out, state.cache.Data() + state.cacheOffset, available);
+        state.logicalPosition += available;
+    }
+    state.EmptyCache();
+    uint32_t rest = count - done;
+
+    if (rest > m_cacheSize)
+    {
+        uint32_t read = 0;
+        if (!ReadExact(out + done, rest, read))
+            m_failed = true;
+        state.logicalPosition += read;
+        state.filePosition += read;
+        return done + read;
+    }
+
+    state.cache.Resize(m_cacheSize);
+    DWORD delivered = 0;
+    if (!ReadFile(state.handle, state.cache.Data(), m_cacheSize, &delivered, nullptr))
+    {
+        m_lastError = GetLastError();
+        delivered = 0;
+    }
+    if (delivered == 0)
+        m_failed = true;
+    state.filePosition += delivered;
+    state.cache.Resize(delivered);
+    if (done + delivered < count)
+        m_failed = true;
+
+    if (rest > delivered)
+    {
+        if (delivered > 0)
+            std::memcpy(out + done, state.cache.Data(), delivered);
+        state.EmptyCache();
+        state.logicalPosition += delivered;
+        return done + delivered;
+    }
+    std::memcpy(out + done, state.cache.Data(), rest);
+    state.cacheOffset = rest;
+    state.logicalPosition += rest;
+    return count;
+}
+
+bool FileStream::ReadExact(void* buffer, uint32_t count, uint32_t& read)
+{
+    DWORD got = 0;
+    if (!ReadFile(m_state->handle, buffer, count, &got, nullptr))
+    {
+        m_lastError = GetLastError();
+        read = 0;
+        return false;
+    }
+    read = got;
+    return got == count;
+}
+
+uint32_t FileStream::WriteBlock(const void* data, uint32_t count)
+{
+    FileStreamImpl& state = *m_state;
+    if (state.handle == INVALID_HANDLE_VALUE || m_mode == 1)
+        return 0;
+    if (!state.cache.Empty())
+    {
+        state.EmptyCache();
+        state.filePosition = state.logicalPosition;
+        SetPosition(static_cast<int64_t>(state.logicalPosition), 0);
+    }
+    DWORD written = 0;
+    m_lastError = WriteFile(state.handle, data, count, &written, nullptr) ? ERROR_SUCCESS : GetLastError();
+    state.filePosition += written;
+    state.logicalPosition += written;
+    return written;
+}
+
+int32_t FileStream::SetPosition(int64_t offset, int32_t origin)
+{
+    FileStreamImpl& state = *m_state;
+    if (state.handle == INVALID_HANDLE_VALUE)
+        return -1;
+    int64_t base;
+    switch (origin)
+    {
+    case 0:
+        base = 0;
+        break;
+    case 1:
+        if (offset == 0)
+            return static_cast<int32_t>(static_cast<uint32_t>(state.logicalPosition));
+        base = static_cast<int64_t>(state.logicalPosition);
+        break;
+    case 2:
+        base = static_cast<int64_t>(GetSize());
+        break;
+    default:
+        return -1;
+    }
+    int64_t target;
+    if (__builtin_add_overflow(base, offset, &target) || target < 0 || target > INT32_MAX)
+        return -1;
+
+    state.EmptyCache();
+    DWORD moved = SetFilePointer(state.handle, static_cast<LONG>(target), nullptr, FILE_BEGIN);
+    if (moved == INVALID_SET_FILE_POINTER)
+    {
+        m_lastError = GetLastError();
+        SetFilePointer(state.handle, static_cast<LONG>(state.logicalPosition), nullptr, FILE_BEGIN);
+        state.filePosition = state.logicalPosition;
+        return -1;
+    }
+    state.logicalPosition = static_cast<uint64_t>(target);
+    state.filePosition = static_cast<uint64_t>(target);
+    return static_cast<int32_t>(moved);
+}
+
+uint64_t FileStream::GetPosition()
+{
+    if (m_state->handle == INVALID_HANDLE_VALUE)
+        return UINT64_MAX;
+    return m_state->logicalPosition;
+}
+
+void* FileStream::Handle() const
+{
+    return m_state->handle;
+}
+
+void FileStream::SetCacheSize(uint32_t size)
+{
+    m_cacheSize = size;
+    FileStreamImpl& state = *m_state;
+    if (state.handle == INVALID_HANDLE_VALUE)
+        return;
+    state.EmptyCache();
+    SetFilePointer(state.handle, static_cast<LONG>(state.logicalPosition), nullptr, FILE_BEGIN);
+    state.filePosition = state.logicalPosition;
+}
+
+uint32_t FileStream::LastError() const
+{
+    return m_lastError;
+}
+}

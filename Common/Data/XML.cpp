@@ -1,0 +1,282 @@
+#include "Data/XML.h"
+
+#include "Data/FileStream.h"
+#include "Data/IIOStream.h"
+#include "Util/DebugLog.h"
+
+#include <cstring>
+#include <limits>
+#include <memory>
+
+using QZ::Strings::XMLElement;
+using QZ::Strings::XMLElementIterator;
+
+XML::XML(bool schemaAware) : m_schemaAware(schemaAware)
+{
+    if (m_schemaAware)
+        AddBuiltInTypes();
+}
+
+XML::XML(const XML& other)
+{
+    Assign(other);
+}
+
+XML& XML::operator=(const XML& other)
+{
+    if (&other != this)
+        Assign(other);
+    return *this;
+}
+
+XML::~XML()
+{
+    Clear();
+}
+
+void XML::Assign(const XML& other)
+{
+    Clear();
+    m_name = other.m_name;
+    m_schemaAware = other.m_schemaAware;
+    m_root.RemoveAll();
+    for (uint32_t i = 0; i < other.m_root.AttributeCount(); ++i)
+        m_root.SetAttribute(other.m_root.AttributeName(i), other.m_root.AttributeValue(i));
+    for (XMLElementIterator it = other.FirstElementIterator(); it != XMLElementIterator::End(); it = it.Next())
+        InsertElement(it->Clone(true));
+}
+
+void XML::Clear()
+{
+    // The root element keeps its attributes.
+    std::unique_ptr<XMLElement> rootFields(m_root.Clone(false));
+    m_root.RemoveAll();
+    m_root = *rootFields;
+    m_declaration.RemoveAll();
+    m_declaration = XMLElement();
+    m_docType.clear();
+    if (m_loadDepth == 0)
+    {
+        m_current = nullptr;
+        m_parseRoot = nullptr;
+    }
+}
+
+bool XML::Load(IIOStream& stream)
+{
+    Clear();
+    m_current = nullptr;
+    m_parseRoot = nullptr;
+    if (!stream.IsGood())
+        return false;
+    uint64_t size = stream.GetSize();
+    if (size > std::numeric_limits<uint32_t>::max())
+    {
+        stream.Close();
+        return false;
+    }
+    std::vector<char> buffer(static_cast<size_t>(size));
+    uint32_t read = buffer.empty() ? 0 : stream.ReadBlock(buffer.data(), static_cast<uint32_t>(size));
+    stream.Close();
+    if (read != size)
+        return false;
+    return LoadBuffer(buffer.data(), static_cast<uint32_t>(size));
+}
+
+bool XML::Load(const std::string& path)
+{
+    QZ::IO::FileStream stream(path.c_str(), 1);
+    return Load(stream);
+}
+
+bool XML::Load(const std::wstring& path)
+{
+    QZ::IO::FileStream stream(path.c_str(), 1);
+    return Load(stream);
+}
+
+bool XML::LoadFromMemory(const char* text, uint32_t length)
+{
+    Clear();
+    m_current = nullptr;
+    m_parseRoot = nullptr;
+    if (text == nullptr)
+        return false;
+    return LoadBuffer(text, length);
+}
+
+bool XML::LoadBuffer(const char* text, uint32_t length)
+{
+    ++m_loadDepth;
+    std::string narrowed;
+    if (length >= 2 && static_cast<unsigned char>(text[0]) == 0xFF && static_cast<unsigned char>(text[1]) == 0xFE)
+    {
+        // UTF-16LE: each unit keeps its low byte.
+        uint32_t units = (length - 2) / 2;
+        narrowed.resize(units);
+        for (uint32_t i = 0; i < units; ++i)
+            narrowed[i] = text[2 + 2 * i];
+        text = narrowed.data();
+        length = units;
+    }
+    bool parsed = Parse(text, length);
+    m_openDeclarations.clear();
+    --m_loadDepth;
+    XMLElement* parsedRoot = m_parseRoot;
+    m_parseRoot = nullptr;
+    m_current = nullptr;
+    if (!parsed)
+    {
+        delete parsedRoot;
+        return false;
+    }
+    if (parsedRoot != nullptr)
+        InsertElement(parsedRoot);
+    return true;
+}
+
+void XML::InsertElement(XMLElement* element)
+{
+    m_root.AddChild(element);
+}
+
+void XML::AddElement(XMLElement* parent, XMLElement* element)
+{
+    if (element == nullptr)
+        return;
+    AddKnownType(element);
+    if (parent == nullptr)
+        parent = m_parseRoot;
+    if (parent != nullptr)
+    {
+        parent->AddChild(element);
+        return;
+    }
+    m_parseRoot = element;
+    if (m_loadDepth == 0)
+        InsertElement(element);
+}
+
+XMLElement* XML::FirstElement() const
+{
+    return m_root.FirstChild();
+}
+
+XMLElementIterator XML::FirstElementIterator() const
+{
+    return XMLElementIterator(m_root.FirstChild());
+}
+
+XMLElement* XML::FindElement(const std::string& type) const
+{
+    // Document order: the first element found in a pre-order walk is the
+    // first that any element's own subtree search would answer.
+    for (XMLElementIterator it = FirstElementIterator(); it != XMLElementIterator::End(); it = it.NextDepthFirst())
+    {
+        if (it->Type() == type)
+            return it.Element();
+    }
+    return nullptr;
+}
+
+void XML::AddComment(const std::string& text)
+{
+    m_comments.push_back(text);
+}
+
+std::string XML::Comment(uint32_t index) const
+{
+    return index < m_comments.size() ? m_comments[index] : std::string();
+}
+
+void XML::RemoveComment(uint32_t index)
+{
+    if (index < m_comments.size())
+        m_comments.erase(m_comments.begin() + index);
+}
+
+std::string XML::ToString(uint32_t indentWidth) const
+{
+    if (m_root.FirstChild() == nullptr)
+        return std::string();
+    std::string text = Header();
+    if (!m_docType.empty())
+        text += "<!DOCTYPE " + m_docType + ">" + LineEnd();
+    for (const std::string& comment : m_comments)
+        text += "<!-- " + comment + " -->" + LineEnd();
+    for (XMLElementIterator it = FirstElementIterator(); it != XMLElementIterator::End(); it = it.Next())
+        text += it->ToString(indentWidth);
+    return text;
+}
+
+bool XML::Save(IIOStream& stream) const
+{
+    if (m_root.FirstChild() == nullptr || !stream.IsGood())
+        return false;
+    std::string text = ToString(2);
+    stream.WriteBlock(text.data(), static_cast<uint32_t>(text.size()));
+    return true;
+}
+
+bool XML::Save(const std::string& path) const
+{
+    if (m_root.FirstChild() == nullptr)
+        return false;
+    QZ::IO::FileStream stream(path.c_str(), 2);
+    bool saved = Save(stream);
+    stream.Close();
+    return saved;
+}
+
+bool XML::Save(const std::wstring& path) const
+{
+    if (m_root.FirstChild() == nullptr)
+        return false;
+    QZ::IO::FileStream stream(path.c_str(), 2);
+    bool saved = Save(stream);
+    stream.Close();
+    return saved;
+}
+
+std::string XML::Header()
+{
+    return HeaderLine() + LineEnd();
+}
+
+std::string& XML::MutableHeaderLine()
+{
+    static std::string line = "<?xml version='1.0' encoding='ISO-8859-1'?>";
+    return line;
+}
+
+std::string& XML::MutableLineEnd()
+{
+    static std::string lineEnd = "\r\n";
+    return lineEnd;
+}
+
+const std::string& XML::HeaderLine()
+{
+    return MutableHeaderLine();
+}
+
+const std::string& XML::LineEnd()
+{
+    return MutableLineEnd();
+}
+
+void XML::SetHeaderLine(const std::string& text)
+{
+    MutableHeaderLine() = text;
+}
+
+void XML::SetLineEnd(const std::string& text)
+{
+    MutableLineEnd() = text;
+}
+
+void XML::Dump() const
+{
+    DebugLog("XML-Tree-Dump:\n============\n");
+    m_root.Dump(std::string());
+}

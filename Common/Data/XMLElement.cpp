@@ -1,0 +1,339 @@
+#include "Data/XMLElement.h"
+
+#include "Data/XML.h"
+#include "Data/XMLText.h"
+#include "Util/DebugLog.h"
+
+#include <algorithm>
+
+namespace QZ::Strings
+{
+XMLElement::XMLElement(const std::string& type, const std::string& content)
+    : m_content(content), m_type(type)
+{
+}
+
+XMLElement::XMLElement(const XMLElement& other)
+{
+    *this = other;
+}
+
+XMLElement& XMLElement::operator=(const XMLElement& other)
+{
+    if (&other == this)
+        return *this;
+    CopyFieldsFrom(other);
+    m_parent = other.m_parent;
+    AppendCopiesOfChildren(other);
+    return *this;
+}
+
+XMLElement::~XMLElement()
+{
+    RemoveAll();
+}
+
+void XMLElement::CopyFieldsFrom(const XMLElement& other)
+{
+    m_type = other.m_type;
+    m_content = other.m_content;
+    m_cdata = other.m_cdata;
+    m_attributes = other.m_attributes;
+}
+
+void XMLElement::AppendCopiesOfChildren(const XMLElement& other)
+{
+    std::vector<std::pair<const XMLElement*, XMLElement*>> pending{{&other, this}};
+    while (!pending.empty())
+    {
+        auto [source, target] = pending.back();
+        pending.pop_back();
+        for (const XMLElement* child : source->m_children)
+        {
+            XMLElement* copy = child->Clone(false);
+            target->AddChild(copy);
+            pending.emplace_back(child, copy);
+        }
+    }
+}
+
+XMLElement* XMLElement::Clone(bool withDescendants) const
+{
+    auto* copy = new XMLElement;
+    copy->CopyFieldsFrom(*this);
+    if (withDescendants)
+        copy->AppendCopiesOfChildren(*this);
+    return copy;
+}
+
+std::string XMLElement::Content(bool forOutput) const
+{
+    if (!forOutput)
+        return m_content;
+    if (m_cdata)
+        return "![CDATA[" + m_content + "]]";
+    return EncodeEntities(m_content);
+}
+
+std::string XMLElement::EncodedContent() const
+{
+    return EncodeEntities(m_content);
+}
+
+void XMLElement::SetContent(const std::string& text, bool decode)
+{
+    m_content = decode ? DecodeEntities(text) : text;
+    m_cdata = false;
+}
+
+void XMLElement::SetCDATA(const std::string& text)
+{
+    m_content = text;
+    m_cdata = true;
+}
+
+bool XMLElement::HasAttribute(const std::string& name) const
+{
+    return std::any_of(m_attributes.begin(), m_attributes.end(),
+        [&](const auto& attribute) { return attribute.first == name; });
+}
+
+std::string XMLElement::Attribute(const std::string& name) const
+{
+    for (const auto& attribute : m_attributes)
+    {
+        if (attribute.first == name)
+            return DecodeEntities(attribute.second);
+    }
+    return std::string();
+}
+
+void XMLElement::SetAttribute(const std::string& name, const std::string& value)
+{
+    for (auto& attribute : m_attributes)
+    {
+        if (attribute.first == name)
+        {
+            attribute.second = EncodeEntities(value);
+            return;
+        }
+    }
+    m_attributes.emplace_back(name, EncodeEntities(value));
+}
+
+std::string XMLElement::AttributeName(uint32_t index) const
+{
+    return index < m_attributes.size() ? m_attributes[index].first : std::string();
+}
+
+std::string XMLElement::AttributeValue(uint32_t index) const
+{
+    return index < m_attributes.size() ? DecodeEntities(m_attributes[index].second) : std::string();
+}
+
+XMLElement* XMLElement::FirstChild() const
+{
+    return m_children.empty() ? nullptr : m_children.front();
+}
+
+void XMLElement::AddChild(XMLElement* child)
+{
+    if (child == nullptr)
+        return;
+    child->m_parent = this;
+    child->m_indexHint = m_children.size();
+    m_children.push_back(child);
+}
+
+size_t XMLElement::IndexOfChild(const XMLElement* child) const
+{
+    size_t hint = child->m_indexHint;
+    if (hint < m_children.size() && m_children[hint] == child)
+        return hint;
+    auto found = std::find(m_children.begin(), m_children.end(), child);
+    if (found == m_children.end())
+        return NoIndex;
+    child->m_indexHint = static_cast<size_t>(found - m_children.begin());
+    return child->m_indexHint;
+}
+
+XMLElement* XMLElement::ChildAfter(const XMLElement* child) const
+{
+    size_t index = IndexOfChild(child);
+    if (index == NoIndex || index + 1 >= m_children.size())
+        return nullptr;
+    return m_children[index + 1];
+}
+
+void XMLElement::RemoveChild(XMLElement* child)
+{
+    if (child == nullptr)
+        return;
+    size_t index = IndexOfChild(child);
+    if (index == NoIndex)
+        return;
+    m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(index));
+    delete child;
+}
+
+void XMLElement::MoveChildrenTo(XMLElement* target)
+{
+    if (target == nullptr || target == this)
+        return;
+    std::vector<XMLElement*> moving;
+    moving.swap(m_children);
+    for (XMLElement* child : moving)
+        target->AddChild(child);
+}
+
+void XMLElement::RemoveAll()
+{
+    // Children are unlinked before they are deleted, so no destructor
+    // ever has descendants to delete and deep trees cost no stack.
+    std::vector<XMLElement*> pending;
+    pending.swap(m_children);
+    m_attributes.clear();
+    while (!pending.empty())
+    {
+        XMLElement* element = pending.back();
+        pending.pop_back();
+        pending.insert(pending.end(), element->m_children.begin(), element->m_children.end());
+        element->m_children.clear();
+        delete element;
+    }
+}
+
+uint32_t XMLElement::Depth() const
+{
+    uint32_t depth = 0;
+    for (const XMLElement* up = m_parent; up != nullptr; up = up->m_parent)
+        ++depth;
+    return depth;
+}
+
+XMLElement* XMLElement::FindByType(const std::string& type) const
+{
+    std::vector<const XMLElement*> pending{this};
+    while (!pending.empty())
+    {
+        const XMLElement* element = pending.back();
+        pending.pop_back();
+        if (element->m_type == type)
+            return const_cast<XMLElement*>(element);
+        pending.insert(pending.end(), element->m_children.rbegin(), element->m_children.rend());
+    }
+    return nullptr;
+}
+
+template <typename Open, typename Close>
+void XMLElement::Walk(Open open, Close close) const
+{
+    struct Step
+    {
+        const XMLElement* element;
+        size_t nextChild;
+    };
+    std::vector<Step> path;
+    if (open(*this, 0u))
+        path.push_back({this, 0});
+    else
+        close(*this, 0u);
+    while (!path.empty())
+    {
+        Step& step = path.back();
+        uint32_t level = static_cast<uint32_t>(path.size() - 1);
+        if (step.nextChild == step.element->m_children.size())
+        {
+            close(*step.element, level);
+            path.pop_back();
+            continue;
+        }
+        const XMLElement* child = step.element->m_children[step.nextChild++];
+        if (open(*child, level + 1))
+            path.push_back({child, 0});
+        else
+            close(*child, level + 1);
+    }
+}
+
+std::string XMLElement::ToString(uint32_t indentWidth) const
+{
+    const std::string& lineEnd = XML::LineEnd();
+    const std::string unit = RepeatChar(' ', indentWidth);
+    uint32_t baseDepth = Depth();
+    std::string text;
+    auto indent = [&](uint32_t level) {
+        if (unit.empty())
+            return;
+        uint32_t depth = baseDepth + level;
+        for (uint32_t i = 1; i < depth; ++i)
+            text += unit;
+    };
+    auto open = [&](const XMLElement& element, uint32_t level) {
+        indent(level);
+        text += '<';
+        text += element.m_type;
+        for (size_t i = 0; i < element.m_attributes.size(); ++i)
+        {
+            if (i > 0 || !element.m_type.empty())
+                text += ' ';
+            text += element.m_attributes[i].first;
+            text += "=\"";
+            text += element.m_attributes[i].second;
+            text += '"';
+        }
+        if (element.m_children.empty() && element.m_content.empty())
+        {
+            text += " />";
+            text += lineEnd;
+            return false;
+        }
+        text += '>';
+        if (!element.m_content.empty())
+            text += element.EncodedContent();
+        if (element.m_content.empty() || !element.m_children.empty())
+            text += lineEnd;
+        return true;
+    };
+    auto close = [&](const XMLElement& element, uint32_t level) {
+        if (element.m_children.empty() && element.m_content.empty())
+            return;
+        if (!element.m_children.empty())
+            indent(level);
+        text += "</";
+        text += element.m_type;
+        text += '>';
+        text += lineEnd;
+    };
+    Walk(open, close);
+    return text;
+}
+
+std::string XMLElement::ToDocumentString(uint32_t indentWidth) const
+{
+    return XML::HeaderLine() + XML::LineEnd() + ToString(indentWidth);
+}
+
+void XMLElement::Dump(const std::string& indent) const
+{
+    std::vector<std::string> indents;
+    auto open = [&](const XMLElement& element, uint32_t level) {
+        indents.resize(level + 1);
+        indents[level] = level == 0 ? indent : indents[level - 1] + "  ";
+        const std::string& own = indents[level];
+        DebugLog("%s", own.c_str());
+        DebugLog("Element %s (%p)", element.m_type.c_str(), static_cast<const void*>(&element));
+        if (!element.m_content.empty())
+            DebugLog("   Content %s", element.m_content.c_str());
+        for (const auto& attribute : element.m_attributes)
+            DebugLog(" %s=%s", attribute.first.c_str(), attribute.second.c_str());
+        DebugLog("%s", "");
+        return true;
+    };
+    auto close = [&](const XMLElement& element, uint32_t level) {
+        DebugLog("%s", indents[level].c_str());
+        DebugLog("/Element %s", element.m_type.c_str());
+    };
+    Walk(open, close);
+}
+}

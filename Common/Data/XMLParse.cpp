@@ -1,0 +1,333 @@
+#include "Data/XML.h"
+
+#include "Data/XMLText.h"
+#include "Util/DebugLog.h"
+
+#include <cstring>
+
+using QZ::Strings::DecodeEntities;
+using QZ::Strings::SubStr;
+using QZ::Strings::TrimChar;
+using QZ::Strings::TrimRightChar;
+using QZ::Strings::TrimSuffix;
+using QZ::Strings::XMLElement;
+
+namespace
+{
+// The attribute name or value without one pair of double quotes around it,
+// then without one pair of apostrophes.
+std::string Unquote(std::string text)
+{
+    if (text.size() > 1 && text.front() == '"' && text.back() == '"')
+        text = text.substr(1, text.size() - 2);
+    if (text.size() > 1 && text.front() == '\'' && text.back() == '\'')
+        text = text.substr(1, text.size() - 2);
+    return text;
+}
+
+bool StartsWith(const std::string& text, const char* prefix)
+{
+    return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
+}
+
+bool XML::Parse(const char* text, uint32_t length)
+{
+    bool inTag = false;
+    bool inCDATA = false;
+    bool endedInDeclaration = false;
+    uint32_t tagStart = 0;
+    m_pending.clear();
+    for (uint32_t i = 0; i < length; ++i)
+    {
+        char c = text[i];
+        if (inTag && !inCDATA && i == tagStart && c == '!')
+        {
+            if (length - i >= 8 && std::memcmp(text + i, "![CDATA[", 8) == 0)
+            {
+                inCDATA = true;
+                continue;
+            }
+            if (!ParseDeclaration(text, length, i, tagStart))
+            {
+                endedInDeclaration = true;
+                break;
+            }
+            inTag = false;
+            continue;
+        }
+        if (inCDATA)
+        {
+            if (c == ']' && i + 1 < length && text[i + 1] == ']')
+                inCDATA = false;
+            continue;
+        }
+        if (c == '<')
+        {
+            if (inTag)
+            {
+                std::string tag(text + tagStart, i - tagStart);
+                DebugLog("Parse Error: Tag not closed %s", tag.c_str());
+                return false;
+            }
+            inTag = true;
+            tagStart = i + 1;
+        }
+        else if (c == '>')
+        {
+            if (!inTag)
+            {
+                m_pending += c;
+                continue;
+            }
+            inTag = false;
+            std::string tag(text + tagStart, i - tagStart);
+            if (!ParseTag(tag))
+            {
+                DebugLog("Error parsing tag (%s)", tag.c_str());
+                return false;
+            }
+            m_pending.clear();
+        }
+        else if (!inTag)
+        {
+            // The run of text up to the next bracket joins at once.
+            uint32_t end = i + 1;
+            while (end < length && text[end] != '<' && text[end] != '>')
+                ++end;
+            m_pending.append(text + i, end - i);
+            i = end - 1;
+        }
+    }
+    m_pending = TrimSuffix(m_pending, "\r\n");
+    m_pending = TrimRightChar(m_pending, '\n');
+    m_pending = TrimRightChar(m_pending, '\r');
+    m_pending = TrimChar(m_pending, ' ');
+    bool cutInsideTag = inTag && !endedInDeclaration;
+    if (m_current != nullptr || !m_pending.empty() || cutInsideTag)
+    {
+        DebugLog("TempTag Content is not empty");
+        return false;
+    }
+    return true;
+}
+
+// A "<!" declaration that is no CDATA section: read over it to the first ">"
+// outside brackets and keep a DOCTYPE text. False when the text ends first;
+// the rest then becomes a comment.
+bool XML::ParseDeclaration(const char* text, uint32_t length, uint32_t& position, uint32_t tagStart)
+{
+    int32_t brackets = 0;
+    for (uint32_t j = position; j < length; ++j)
+    {
+        if (text[j] == '[')
+            ++brackets;
+        else if (text[j] == ']')
+            --brackets;
+        else if (text[j] == '>' && brackets == 0)
+        {
+            std::string declaration(text + tagStart, j - tagStart);
+            size_t blank = declaration.find(' ');
+            if (blank != std::string::npos && declaration.compare(0, blank, "!DOCTYPE") == 0)
+                m_docType = declaration.substr(blank + 1);
+            position = j;
+            return true;
+        }
+    }
+    AddComment(std::string(text + tagStart, length - tagStart));
+    return false;
+}
+
+bool XML::ParseTag(const std::string& tagText)
+{
+    if (tagText.empty())
+    {
+        DebugLog("XML::ParseTag empty tag");
+        return false;
+    }
+    if (tagText.size() >= 3 && tagText.find("!--") != std::string::npos)
+        return true;
+    m_pending = TrimChar(m_pending, ' ');
+    m_pending = TrimRightChar(m_pending, '\n');
+    m_pending = TrimRightChar(m_pending, '\r');
+
+    std::string tag = tagText;
+    bool declaration = false;
+    bool endTag = false;
+    bool emptyElement = false;
+    if (tag.front() == '?')
+    {
+        declaration = true;
+        tag = tag.size() > 2 ? tag.substr(1, tag.size() - 2) : std::string();
+        if (!StartsWith(tag, "xml"))
+        {
+            DebugLog("XML::ParseTag no xml signature");
+            return false;
+        }
+    }
+    if (!tag.empty() && tag.front() == '/')
+    {
+        endTag = true;
+        tag = SubStr(tag, 1);
+    }
+    if (!tag.empty() && tag.back() == '/')
+    {
+        emptyElement = true;
+        tag.pop_back();
+    }
+    if (StartsWith(tag, "![CDATA["))
+    {
+        if (tag.size() < 10 || tag.compare(tag.size() - 2, 2, "]]") != 0)
+        {
+            DebugLog("XML::ParseTag CDATA not closed correctly");
+            return false;
+        }
+        if (m_current == nullptr)
+        {
+            DebugLog("XML::ParseTag CDATA without enclosing element");
+            return false;
+        }
+        m_current->SetCDATA(tag.substr(8, tag.size() - 10));
+        return true;
+    }
+
+    auto* element = new XMLElement;
+    if (!ScanAttributes(tag, *element))
+    {
+        delete element;
+        return false;
+    }
+    if (!IsKnownType(element))
+    {
+        DebugLog("Unknown element type %s", element->Type().c_str());
+        delete element;
+        return false;
+    }
+    if (declaration)
+    {
+        m_declaration.RemoveAll();
+        m_declaration = *element;
+        delete element;
+        return true;
+    }
+    if (m_current == nullptr)
+    {
+        // A document element; one met before replaces it.
+        SetParseRoot(element);
+        AddKnownType(element);
+        if (emptyElement && !endTag)
+            ElementComplete(element);
+        else
+            m_current = element;
+    }
+    else if (emptyElement)
+    {
+        JoinPendingText(*m_current);
+        m_current->AddChild(element);
+        AddKnownType(element);
+        ElementComplete(element);
+    }
+    else if (endTag)
+    {
+        if (element->Type() != m_current->Type())
+        {
+            DebugLog("mismatching closed tag! (%s != %s)", m_current->Type().c_str(), element->Type().c_str());
+            delete element;
+            return false;
+        }
+        delete element;
+        if (!m_current->IsCDATA() && m_pending.find_first_not_of(' ') != std::string::npos)
+            JoinPendingText(*m_current);
+        m_pending.clear();
+        XMLElement* closed = m_current;
+        m_current = m_current->Parent();
+        ElementComplete(closed);
+        return true;
+    }
+    else
+    {
+        JoinPendingText(*m_current);
+        AddKnownType(element);
+        m_current->AddChild(element);
+        m_current = element;
+    }
+    return HandleInclude(element);
+}
+
+void XML::SetParseRoot(XMLElement* element)
+{
+    delete m_parseRoot;
+    m_parseRoot = element;
+}
+
+// Only the new run is decoded: content joined before is stored decoded.
+void XML::JoinPendingText(XMLElement& element)
+{
+    element.SetContent(element.Content(false) + DecodeEntities(m_pending), false);
+    m_pending.clear();
+}
+
+bool XML::ScanAttributes(const std::string& tag, XMLElement& element) const
+{
+    size_t start = 0;
+    char quote = 0;
+    for (size_t i = 0; i < tag.size(); ++i)
+    {
+        char c = tag[i];
+        if (c == '"' || c == '\'')
+        {
+            if (quote == 0)
+                quote = c;
+            else if (quote == c)
+                quote = 0;
+            continue;
+        }
+        if (c != ' ' || quote != 0)
+            continue;
+        if (start == 0)
+        {
+            element.SetType(tag.substr(0, i));
+            start = i + 1;
+            continue;
+        }
+        size_t equals = tag.find('=', start);
+        if (equals == std::string::npos)
+        {
+            DebugLog("no param set (kein '=') ");
+            return false;
+        }
+        if (equals > i)
+        {
+            DebugLog("no param set ('=' zuweit weg)");
+            return false;
+        }
+        if (!StoreAttribute(tag.substr(start, i - start), element))
+            return false;
+        while (i + 1 < tag.size() && tag[i + 1] == ' ')
+            ++i;
+        start = i + 1;
+    }
+    if (quote != 0)
+    {
+        DebugLog("Parse error - no closing '\"'");
+        return false;
+    }
+    if (start == 0)
+        element.SetType(tag);
+    else if (start < tag.size())
+        return StoreAttribute(tag.substr(start), element);
+    return true;
+}
+
+// name=value, split at the first "=".
+bool XML::StoreAttribute(const std::string& text, XMLElement& element) const
+{
+    size_t equals = text.find('=');
+    if (equals == std::string::npos)
+    {
+        DebugLog("no param set (kein '=') ");
+        return false;
+    }
+    element.SetAttribute(Unquote(text.substr(0, equals)), DecodeEntities(Unquote(text.substr(equals + 1))));
+    return true;
+}

@@ -32,6 +32,8 @@ public:
     void ServiceAdded(const char* name, IService* service) override
     {
         m_log.push_back(m_label + ".ServiceAdded(" + name + "," + Label(service) + ")");
+        if (auto action = std::exchange(onServiceAdded, nullptr))
+            action();
     }
     void ServiceRemoved(const char* name, IService* service) override
     {
@@ -58,6 +60,8 @@ public:
     }
 
     bool handled = false;
+    // Runs once, at the next ServiceAdded.
+    std::function<void()> onServiceAdded;
 
 private:
     std::string m_label;
@@ -211,6 +215,27 @@ TEST_F(EnvironmentTest, ListenersAreKeptOnceAndAppendedOnesRunInTheSameWalk)
     environment.NotifyListeners(1, "N", "", nullptr);
     EXPECT_EQ(log.size(), 17u);
     EXPECT_EQ(log[0], "Late(1,N,,null)");
+}
+
+TEST_F(EnvironmentTest, TheAnnouncementWalkSurvivesChangesMadeByTheServices)
+{
+    RecordingService c{"C", log};
+    RecordingService d{"D", log};
+    environment.SetService("A", &a);
+    environment.SetService("C", &c);
+    a.onServiceAdded = [&] {
+        environment.RemoveService("C");
+        environment.SetService("D", &d);
+    };
+    log.clear();
+    environment.SetService("B", &b);
+
+    CallLog expected = {"B.SetEnvironment(env)", "B.Init(env)", "A.ServiceAdded(B,B)",
+                        "C.Exit(env)", "C.SetEnvironment(null)", "A.ServiceRemoved(C,C)", "B.ServiceRemoved(C,C)",
+                        "D.SetEnvironment(env)", "D.Init(env)", "A.ServiceAdded(D,D)", "B.ServiceAdded(D,D)",
+                        "D.ServiceAdded(B,B)"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(environment.GetService("C"), nullptr);
 }
 
 TEST(EnvironmentInstance, IsOneObject)

@@ -1,3 +1,4 @@
+#include "Data/Environment.h"
 #include "Data/EventQueue.h"
 
 #include "EventRecorder.h"
@@ -185,6 +186,17 @@ TEST(EventQueueExit, NamesLeftRegisteredAreListed)
     EXPECT_LT(count, alpha);
     EXPECT_LT(alpha, zeta);
     EXPECT_FALSE(viewer.ReceivedContaining("Event Queue."));
+}
+
+TEST(EventQueueService, IsFoundAsAService)
+{
+    QZ::Service::Environment environment;
+    EventQueue queue;
+    environment.SetService("GlobalQueue", &queue);
+    auto* found = dynamic_cast<IEventQueue*>(environment.GetService("GlobalQueue"));
+    EXPECT_EQ(found, static_cast<IEventQueue*>(&queue));
+    EXPECT_EQ(queue.GetEnvironment(), &environment);
+    environment.RemoveService("GlobalQueue");
 }
 
 TEST(EventQueueInstance, IsOneObject)

@@ -1,0 +1,18 @@
+#pragma once
+#include "Data/IIOStream.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace QZ::Database
+{
+// How many items of at least minimumBytes each the stream can still hold:
+// bounds what a count read from a file may reserve.
+inline uint32_t ReservableItems(IIOStream& stream, uint32_t count, uint32_t minimumBytes)
+{
+    uint64_t size = stream.GetSize();
+    uint64_t position = stream.GetPosition();
+    uint64_t left = position < size ? size - position : 0;
+    return static_cast<uint32_t>(std::min<uint64_t>(count, left / minimumBytes));
+}
+}

@@ -1,0 +1,280 @@
+#include "Grafik/BlendRoutines.h"
+
+#include "Grafik/ColorHelpers.h"
+#include "Grafik/ContextDescriptor.h"
+#include "Grafik/PixelAccess.h"
+
+#include <cstring>
+
+namespace QZ::Graphic
+{
+using namespace PixelAccess;
+
+namespace
+{
+// Alpha-weighted mean of two 8-bit values, alpha 0-255.
+inline uint32_t Mix255(uint32_t s, uint32_t d, uint32_t a)
+{
+    return Div255(s * a + d * (255 - a));
+}
+
+struct Kind555
+{
+    static constexpr int Bytes = 2;
+    static void Blend(uint8_t* t, const uint8_t* s, uint32_t a)
+    {
+        uint32_t sv = Load16(s);
+        uint32_t dv = Load16(t);
+        uint32_t r = Mix255((sv >> 10) & 31, (dv >> 10) & 31, a);
+        uint32_t g = Mix255((sv >> 5) & 31, (dv >> 5) & 31, a);
+        uint32_t b = Mix255(sv & 31, dv & 31, a);
+        Store16(t, (r << 10 | g << 5 | b) & 0x7FFF);
+    }
+    // Fields widened to 8 bits, blended, and narrowed again.
+    static void BlendWide(uint8_t* t, const uint8_t* s, uint32_t m)
+    {
+        uint32_t sv = Load16(s);
+        uint32_t dv = Load16(t);
+        auto field = [m](uint32_t sf, uint32_t df) { return Mix255(sf * 255 / 31, df * 255 / 31, m) >> 3; };
+        uint32_t r = field((sv >> 10) & 31, (dv >> 10) & 31);
+        uint32_t g = field((sv >> 5) & 31, (dv >> 5) & 31);
+        uint32_t b = field(sv & 31, dv & 31);
+        Store16(t, (r << 10 | g << 5 | b) & 0x7FFF);
+    }
+};
+
+struct Kind565
+{
+    static constexpr int Bytes = 2;
+    static void Blend(uint8_t* t, const uint8_t* s, uint32_t a)
+    {
+        uint32_t sv = Load16(s);
+        uint32_t dv = Load16(t);
+        uint32_t r = Mix255(sv >> 11, dv >> 11, a);
+        uint32_t g = Mix255((sv >> 5) & 63, (dv >> 5) & 63, a);
+        uint32_t b = Mix255(sv & 31, dv & 31, a);
+        Store16(t, r << 11 | g << 5 | b);
+    }
+    static void BlendWide(uint8_t* t, const uint8_t* s, uint32_t m)
+    {
+        uint32_t sv = Load16(s);
+        uint32_t dv = Load16(t);
+        uint32_t r = Mix255((sv >> 11) * 255 / 31, (dv >> 11) * 255 / 31, m) >> 3;
+        uint32_t g = Mix255(((sv >> 5) & 63) * 255 / 63, ((dv >> 5) & 63) * 255 / 63, m) >> 2;
+        uint32_t b = Mix255((sv & 31) * 255 / 31, (dv & 31) * 255 / 31, m) >> 3;
+        Store16(t, r << 11 | g << 5 | b);
+    }
+};
+
+// Bytes 0-2 blended; a fourth byte of the target is kept.
+template <int PixelBytes>
+struct KindBytes
+{
+    static constexpr int Bytes = PixelBytes;
+    static void Blend(uint8_t* t, const uint8_t* s, uint32_t a)
+    {
+        t[0] = uint8_t(Mix255(s[0], t[0], a));
+        t[1] = uint8_t(Mix255(s[1], t[1], a));
+        t[2] = uint8_t(Mix255(s[2], t[2], a));
+    }
+    static void BlendWide(uint8_t* t, const uint8_t* s, uint32_t m) { Blend(t, s, m); }
+};
+
+using Kind24 = KindBytes<3>;
+using Kind32 = KindBytes<4>;
+
+ContextDescriptor& TargetOf(ContextDescriptor& source, ContextDescriptor* target)
+{
+    return target ? *target : source;
+}
+
+template <class Kind>
+void BlendPixelOf(uint8_t* target, const uint8_t* source, int alpha)
+{
+    Kind::Blend(target, source, uint32_t(alpha));
+}
+
+template <class Kind>
+void CopyAreaAlphaOf(ContextDescriptor& source, int sx, int sy, int w, int h, int dx, int dy, int alpha,
+                     ContextDescriptor* targetContext)
+{
+    ContextDescriptor& target = TargetOf(source, targetContext);
+    if (source.IsDisabled() || !source.ClipArea(sx, sy, w, h, dx, dy, target))
+        return;
+    uint32_t a = uint32_t(alpha);
+    for (int i = 0; i < h; ++i)
+    {
+        const uint8_t* s = source.PixelAddress(sx, sy + i);
+        uint8_t* t = target.PixelAddress(dx, dy + i);
+        for (int j = 0; j < w; ++j, s += Kind::Bytes, t += Kind::Bytes)
+            Kind::Blend(t, s, a);
+    }
+}
+
+// Depths without their own routine: colour by colour.
+void CopyAreaAlphaGeneric(ContextDescriptor& source, int sx, int sy, int w, int h, int dx, int dy, int alpha,
+                          ContextDescriptor* targetContext)
+{
+    ContextDescriptor& target = TargetOf(source, targetContext);
+    if (source.GetFormat() != target.GetFormat() && !source.ConvertSelfTo(target.GetFormat(), 0, 0, 0, 0, 0, 0, 0))
+        return;
+    if (source.IsDisabled() || alpha == 0)
+        return;
+    if (alpha == 255)
+    {
+        source.CopyArea(sx, sy, w, h, dx, dy, &target);
+        return;
+    }
+    if (!source.ClipArea(sx, sy, w, h, dx, dy, target))
+        return;
+    for (int i = 0; i < h; ++i)
+        for (int j = 0; j < w; ++j)
+            target.PutPixel(dx + j, dy + i,
+                            BlendColors(source.GetPixel(sx + j, sy + i), target.GetPixel(dx + j, dy + i),
+                                        uint32_t(alpha)));
+}
+
+void CopyAreaMasked8(ContextDescriptor& source, int sx, int sy, int w, int h, int dx, int dy, int alpha,
+                     const ContextDescriptor& mask, ContextDescriptor& target)
+{
+    uint32_t a = uint32_t(alpha);
+    for (int i = 0; i < h; ++i)
+    {
+        const uint8_t* s = source.PixelAddress(sx, sy + i);
+        const uint8_t* m = mask.PixelAddress(sx, sy + i);
+        uint8_t* t = target.PixelAddress(dx, dy + i);
+        for (int j = 0; j < w; ++j)
+        {
+            uint32_t weight = Div255(a * m[j]);
+            if (weight == 255)
+                t[j] = s[j];
+            else if (weight)
+                t[j] = uint8_t(Mix255(s[j], t[j], weight));
+        }
+    }
+}
+
+template <class Kind>
+void CopyAreaMaskedOf(ContextDescriptor& source, int sx, int sy, int w, int h, int dx, int dy, int alpha,
+                      const ContextDescriptor& mask, ContextDescriptor& target)
+{
+    uint32_t a = uint32_t(alpha);
+    for (int i = 0; i < h; ++i)
+    {
+        const uint8_t* s = source.PixelAddress(sx, sy + i);
+        const uint8_t* m = mask.PixelAddress(sx, sy + i);
+        uint8_t* t = target.PixelAddress(dx, dy + i);
+        for (int j = 0; j < w; ++j, s += Kind::Bytes, t += Kind::Bytes)
+            if (m[j])
+                Kind::BlendWide(t, s, Div255(a * m[j]));
+    }
+}
+
+template <class Kind>
+void CopyAreaKeyedAlpha16(ContextDescriptor& source, int sx, int sy, int w, int h, int dx, int dy, int alpha,
+                          uint32_t key, ContextDescriptor& target)
+{
+    uint32_t mapped = source.MapColor(key);
+    for (int i = 0; i < h; ++i)
+    {
+        const uint8_t* s = source.PixelAddress(sx, sy + i);
+        uint8_t* t = target.PixelAddress(dx, dy + i);
+        for (int j = 0; j < w; ++j, s += 2, t += 2)
+        {
+            if (Load16(s) == mapped)
+                continue;
+            if (alpha == 255)
+                std::memcpy(t, s, 2);
+            else
+                Kind::Blend(t, s, uint32_t(alpha));
+        }
+    }
+}
+
+void CopyAreaKeyedAlpha24(ContextDescriptor& source, int sx, int sy, int w, int h, int dx, int dy, int alpha,
+                          uint32_t key, ContextDescriptor& target)
+{
+    uint32_t mapped = source.MapColor(key);
+    for (int i = 0; i < h; ++i)
+    {
+        const uint8_t* s = source.PixelAddress(sx, sy + i);
+        uint8_t* t = target.PixelAddress(dx, dy + i);
+        for (int j = 0; j < w; ++j, s += 3, t += 3)
+            if (Load24(s) != mapped)
+                Kind24::Blend(t, s, uint32_t(alpha));
+    }
+}
+
+// Alpha in 32nds, kept to 0-32 so that the weights stay positive.
+void CopyAreaKeyedAlpha32(ContextDescriptor& source, int sx, int sy, int w, int h, int dx, int dy, int alpha,
+                          uint32_t key, ContextDescriptor& target)
+{
+    uint32_t a = uint32_t(alpha < 0 ? 0 : alpha > 32 ? 32 : alpha);
+    uint32_t mapped = source.MapColor(key);
+    for (int i = 0; i < h; ++i)
+    {
+        const uint8_t* s = source.PixelAddress(sx, sy + i);
+        uint8_t* t = target.PixelAddress(dx, dy + i);
+        for (int j = 0; j < w; ++j, s += 4, t += 4)
+        {
+            if (Load32(s) == mapped)
+                continue;
+            for (int c = 0; c < 3; ++c)
+                t[c] = uint8_t((s[c] * a + t[c] * (32 - a)) >> 5);
+        }
+    }
+}
+
+template <class Kind>
+void FillRectAlphaOf(ContextDescriptor& context, int x, int y, int w, int h, uint32_t color, int alpha)
+{
+    uint8_t pixel[2];
+    Store16(pixel, context.MapColor(color));
+    for (int i = 0; i < h; ++i)
+    {
+        uint8_t* t = context.PixelAddress(x, y + i);
+        for (int j = 0; j < w; ++j, t += 2)
+            Kind::Blend(t, pixel, uint32_t(alpha));
+    }
+}
+}
+
+void FillBlendRoutines(DepthRoutineTable& table, int depth)
+{
+    table.copyAreaAlphaRaw = CopyAreaAlphaGeneric;
+    switch (depth)
+    {
+    case 8:
+        table.copyAreaMaskedRaw = CopyAreaMasked8;
+        break;
+    case 15:
+        table.blendPixelRaw = BlendPixelOf<Kind555>;
+        table.copyAreaAlphaRaw = CopyAreaAlphaOf<Kind555>;
+        table.copyAreaMaskedRaw = CopyAreaMaskedOf<Kind555>;
+        table.copyAreaKeyedAlphaRaw = CopyAreaKeyedAlpha16<Kind555>;
+        table.fillRectAlphaRaw = FillRectAlphaOf<Kind555>;
+        break;
+    case 16:
+        table.blendPixelRaw = BlendPixelOf<Kind565>;
+        table.copyAreaAlphaRaw = CopyAreaAlphaOf<Kind565>;
+        table.copyAreaMaskedRaw = CopyAreaMaskedOf<Kind565>;
+        table.copyAreaKeyedAlphaRaw = CopyAreaKeyedAlpha16<Kind565>;
+        table.fillRectAlphaRaw = FillRectAlphaOf<Kind565>;
+        break;
+    case 24:
+        table.blendPixelRaw = BlendPixelOf<Kind24>;
+        table.copyAreaAlphaRaw = CopyAreaAlphaOf<Kind24>;
+        table.copyAreaMaskedRaw = CopyAreaMaskedOf<Kind24>;
+        table.copyAreaKeyedAlphaRaw = CopyAreaKeyedAlpha24;
+        break;
+    case 32:
+        table.blendPixelRaw = BlendPixelOf<Kind32>;
+        table.copyAreaAlphaRaw = CopyAreaAlphaOf<Kind32>;
+        table.copyAreaMaskedRaw = CopyAreaMaskedOf<Kind32>;
+        table.copyAreaKeyedAlphaRaw = CopyAreaKeyedAlpha32;
+        break;
+    default:
+        break;
+    }
+}
+}

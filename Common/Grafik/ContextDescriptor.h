@@ -1,0 +1,121 @@
+#pragma once
+#include "Grafik/DepthRoutineTable.h"
+#include "Grafik/ImageData.h"
+
+#include <cstdint>
+
+namespace QZ::Graphic
+{
+// The software drawing context: image data with a bit depth, an inclusive
+// clip rectangle, a switch that turns all drawing off and the pixel routines
+// of its depth. Colours are 0xRRGGBB (at depth 32 the top byte is kept); raw
+// values are pixels as stored. Copies are called on the source; a null target
+// means the source itself.
+class ContextDescriptor : public ImageData
+{
+public:
+    ContextDescriptor();
+    explicit ContextDescriptor(const ImageData& source);
+    ContextDescriptor(const ContextDescriptor& other);
+    ~ContextDescriptor() override;
+
+    ContextDescriptor& operator=(const ImageData& other);
+    ContextDescriptor& operator=(const ContextDescriptor& other);
+    void Reset();
+
+    bool ConvertSelfTo(uint32_t format, int pitch, uint8_t keyFlag, uint32_t key, int x, int y, int width,
+                       int height) override;
+    void SetData(int width, int height, int pitch, uint32_t format, uint8_t* buffer) override;
+    bool CreateData(int width, int height, uint32_t format, int pitch) override;
+
+    bool ConvertSelfToDepth(int depth, int pitch, uint8_t keyFlag, uint32_t key, int x, int y, int width,
+                            int height);
+    // A new context holding the converted rectangle, or null; the caller owns it.
+    ContextDescriptor* ConvertTo(uint32_t format, int pitch, uint8_t keyFlag, uint32_t key, int x, int y, int width,
+                                 int height) const;
+    ContextDescriptor* ConvertToDepth(int depth, int pitch, uint8_t keyFlag, uint32_t key, int x, int y, int width,
+                                      int height) const;
+
+    int GetDepth() const { return m_depth; }
+    bool IsDisabled() const { return m_disabled; }
+    void SetDisabled(bool disabled) { m_disabled = disabled; }
+    int GetClipLeft() const { return m_clipLeft; }
+    int GetClipTop() const { return m_clipTop; }
+    int GetClipRight() const { return m_clipRight; }
+    int GetClipBottom() const { return m_clipBottom; }
+    const DepthRoutineTable& GetRoutines() const { return m_routines; }
+
+    // Pixels.
+    uint32_t MapColor(uint32_t color) const;
+    int PaletteIndex(uint32_t color) const;
+    void PutPixel(int x, int y, uint32_t color);
+    void PutPixelUnclipped(int x, int y, uint32_t color);
+    uint32_t GetPixel(int x, int y) const;
+    void PutDirectPixel(int x, int y, uint32_t raw);
+    uint32_t GetDirectPixel(int x, int y) const;
+    void SetClipRect(int left, int top, int right, int bottom);
+    bool ReplaceColor(uint32_t from, uint32_t to);
+
+    // Area copies.
+    void CopyArea(int sx, int sy, int w, int h, int dx, int dy, ContextDescriptor* target);
+    void CopyAreaBlended(int sx, int sy, int w, int h, int dx, int dy, ContextDescriptor* target);
+    void CopyAreaKeyed(int sx, int sy, int w, int h, int dx, int dy, uint32_t key, ContextDescriptor* target);
+    void CopyAreaAdditive(int sx, int sy, int w, int h, int dx, int dy, ContextDescriptor* target);
+    void CopyAreaAdditive(int sx, int sy, int w, int h, int dx, int dy, uint32_t key, ContextDescriptor* target);
+    void CopyAreaAdditive(int sx, int sy, int w, int h, int dx, int dy, uint32_t key, uint32_t tint,
+                          ContextDescriptor* target);
+    void CopyAreaTinted(int sx, int sy, int w, int h, int dx, int dy, uint32_t tint, ContextDescriptor* target);
+    void CopyAreaMirroredX(int sx, int sy, int w, int h, int dx, int dy, ContextDescriptor* target);
+    void CopyAreaMirroredY(int sx, int sy, int w, int h, int dx, int dy, ContextDescriptor* target);
+    // Per row of the rectangle: u16 byte count, then that many run bytes
+    // (length in bits 0-5, 0 meaning the source's width; kind in bits 6-7:
+    // 0 opaque, 1 translucent, 2 and 3 skipped). The mask's raw pixels are
+    // the alpha of translucent runs.
+    void CopyAreaCompressed(int sx, int sy, int w, int h, int dx, int dy, const uint8_t* const* runList,
+                            const ContextDescriptor* mask, ContextDescriptor* target);
+    void CopyAreaCompressed(int sx, int sy, int w, int h, int dx, int dy, const uint8_t* const* runList,
+                            uint32_t tint, const ContextDescriptor* mask, ContextDescriptor* target);
+    void CopyRow(int sx, int sy, int count, int dx, int dy, ContextDescriptor* target);
+    void CopyRowKeyed(int sx, int sy, int count, int dx, int dy, uint32_t rawKey, ContextDescriptor* target);
+
+    // Alpha blending; alpha 0 keeps the target, 255 replaces it.
+    void BlendPixel(int x, int y, uint32_t color, int alpha);
+    void CopyAreaAlpha(int sx, int sy, int w, int h, int dx, int dy, int alpha, ContextDescriptor* target);
+    // Depth 32 takes the alpha in 32nds (0-32).
+    void CopyAreaKeyedAlpha(int sx, int sy, int w, int h, int dx, int dy, int alpha, uint32_t key,
+                            ContextDescriptor* target);
+    void CopyAreaMasked(int sx, int sy, int w, int h, int dx, int dy, int alpha, const ContextDescriptor* mask,
+                        ContextDescriptor* target);
+    void CopyAreaMasked(int sx, int sy, int w, int h, int dx, int dy, int alpha, uint32_t tint,
+                        const ContextDescriptor* mask, ContextDescriptor* target);
+    // Called on an 8-bit mask whose bytes are the alpha of each position.
+    void FillThroughMask(int mx, int my, int w, int h, int dx, int dy, uint32_t color, ContextDescriptor* target);
+    void FillRectAlpha(int x, int y, int w, int h, uint32_t color, int alpha);
+
+    // Cuts the rectangle (sx, sy, w, h) to this context's clip rectangle and
+    // the one at (dx, dy) to the target's, keeping the two in step; false when
+    // nothing is left. cutLeft and cutTop receive the columns and rows taken
+    // from the left and the top on both sides together.
+    bool ClipArea(int& sx, int& sy, int& w, int& h, int& dx, int& dy, const ContextDescriptor& target,
+                  int* cutLeft = nullptr, int* cutTop = nullptr) const;
+
+private:
+    void SetupDepthFunctions();
+    void ResetClipRect();
+    void CopyRowsFrom(const ImageData& source);
+    // Converts this context in place to the target's format; false on failure.
+    bool MatchFormat(const ContextDescriptor& target);
+    // The same, with the log lines of the per-pixel copies.
+    bool MatchFormatLogged(const ContextDescriptor& target);
+    void CopyAreaAdditiveKeyed(int sx, int sy, int w, int h, int dx, int dy, bool keyed, uint32_t key,
+                               bool tinted, uint32_t tint, ContextDescriptor* target);
+
+    bool m_disabled = true;
+    int m_depth = 0;
+    int m_clipLeft = 0;
+    int m_clipTop = 0;
+    int m_clipRight = 0;
+    int m_clipBottom = 0;
+    DepthRoutineTable m_routines{};
+};
+}

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -83,8 +84,9 @@ private:
 
     bool LoadBuffer(const char* text, uint32_t length);
     bool ParseDeclaration(const char* text, uint32_t length, uint32_t& position, uint32_t tagStart);
-    bool ScanAttributes(const std::string& tag, XMLElement& element) const;
-    bool StoreAttribute(const std::string& text, XMLElement& element) const;
+    bool ParseTagText(std::string_view tag);
+    bool ScanAttributes(std::string_view tag, XMLElement& element) const;
+    bool StoreAttribute(std::string_view text, XMLElement& element) const;
     void JoinPendingText(XMLElement& element);
     void SetParseRoot(XMLElement* element);
     // Called once an element kept by the parser has all its children.

@@ -118,6 +118,10 @@ void XMLElement::SetAttribute(const std::string& name, const std::string& value)
             return;
         }
     }
+    // Few elements have more than four attributes or children; growing
+    // one by one costs allocations that dominate reading.
+    if (m_attributes.capacity() == 0)
+        m_attributes.reserve(4);
     m_attributes.emplace_back(name, EncodeEntities(value));
 }
 
@@ -142,6 +146,8 @@ void XMLElement::AddChild(XMLElement* child)
         return;
     child->m_parent = this;
     child->m_indexHint = m_children.size();
+    if (m_children.capacity() == 0)
+        m_children.reserve(4);
     m_children.push_back(child);
 }
 

@@ -16,7 +16,7 @@ namespace
 {
 // The attribute name or value without one pair of double quotes around it,
 // then without one pair of apostrophes.
-std::string Unquote(std::string text)
+std::string_view Unquote(std::string_view text)
 {
     if (text.size() > 1 && text.front() == '"' && text.back() == '"')
         text = text.substr(1, text.size() - 2);
@@ -25,9 +25,27 @@ std::string Unquote(std::string text)
     return text;
 }
 
-bool StartsWith(const std::string& text, const char* prefix)
+bool StartsWith(std::string_view text, std::string_view prefix)
 {
-    return text.compare(0, std::strlen(prefix), prefix) == 0;
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// The trims of the scanner, done in place.
+void TrimRightInPlace(std::string& text, char c)
+{
+    size_t end = text.size();
+    while (end > 0 && text[end - 1] == c)
+        --end;
+    text.resize(end);
+}
+
+void TrimInPlace(std::string& text, char c)
+{
+    TrimRightInPlace(text, c);
+    size_t begin = 0;
+    while (begin < text.size() && text[begin] == c)
+        ++begin;
+    text.erase(0, begin);
 }
 }
 
@@ -81,10 +99,10 @@ bool XML::Parse(const char* text, uint32_t length)
                 continue;
             }
             inTag = false;
-            std::string tag(text + tagStart, i - tagStart);
-            if (!ParseTag(tag))
+            std::string_view tag(text + tagStart, i - tagStart);
+            if (!ParseTagText(tag))
             {
-                DebugLog("Error parsing tag (%s)", tag.c_str());
+                DebugLog("Error parsing tag (%s)", std::string(tag).c_str());
                 return false;
             }
             m_pending.clear();
@@ -138,27 +156,32 @@ bool XML::ParseDeclaration(const char* text, uint32_t length, uint32_t& position
     return false;
 }
 
-bool XML::ParseTag(const std::string& tagText)
+bool XML::ParseTag(const std::string& tag)
+{
+    return ParseTagText(tag);
+}
+
+bool XML::ParseTagText(std::string_view tagText)
 {
     if (tagText.empty())
     {
         DebugLog("XML::ParseTag empty tag");
         return false;
     }
-    if (tagText.size() >= 3 && tagText.find("!--") != std::string::npos)
+    if (tagText.size() >= 3 && tagText.find("!--") != std::string_view::npos)
         return true;
-    m_pending = TrimChar(m_pending, ' ');
-    m_pending = TrimRightChar(m_pending, '\n');
-    m_pending = TrimRightChar(m_pending, '\r');
+    TrimInPlace(m_pending, ' ');
+    TrimRightInPlace(m_pending, '\n');
+    TrimRightInPlace(m_pending, '\r');
 
-    std::string tag = tagText;
+    std::string_view tag = tagText;
     bool declaration = false;
     bool endTag = false;
     bool emptyElement = false;
     if (tag.front() == '?')
     {
         declaration = true;
-        tag = tag.size() > 2 ? tag.substr(1, tag.size() - 2) : std::string();
+        tag = tag.size() > 2 ? tag.substr(1, tag.size() - 2) : std::string_view();
         if (!StartsWith(tag, "xml"))
         {
             DebugLog("XML::ParseTag no xml signature");
@@ -168,12 +191,14 @@ bool XML::ParseTag(const std::string& tagText)
     if (!tag.empty() && tag.front() == '/')
     {
         endTag = true;
-        tag = SubStr(tag, 1);
+        if (tag.size() == 1)
+            SubStr(std::string(tag), 1);
+        tag.remove_prefix(1);
     }
     if (!tag.empty() && tag.back() == '/')
     {
         emptyElement = true;
-        tag.pop_back();
+        tag.remove_suffix(1);
     }
     if (StartsWith(tag, "![CDATA["))
     {
@@ -187,7 +212,7 @@ bool XML::ParseTag(const std::string& tagText)
             DebugLog("XML::ParseTag CDATA without enclosing element");
             return false;
         }
-        m_current->SetCDATA(tag.substr(8, tag.size() - 10));
+        m_current->SetCDATA(std::string(tag.substr(8, tag.size() - 10)));
         return true;
     }
 
@@ -263,11 +288,17 @@ void XML::SetParseRoot(XMLElement* element)
 // Only the new run is decoded: content joined before is stored decoded.
 void XML::JoinPendingText(XMLElement& element)
 {
+    if (m_pending.empty())
+    {
+        if (element.IsCDATA())
+            element.SetContent(element.Content(false), false);
+        return;
+    }
     element.SetContent(element.Content(false) + DecodeEntities(m_pending), false);
     m_pending.clear();
 }
 
-bool XML::ScanAttributes(const std::string& tag, XMLElement& element) const
+bool XML::ScanAttributes(std::string_view tag, XMLElement& element) const
 {
     size_t start = 0;
     char quote = 0;
@@ -286,12 +317,12 @@ bool XML::ScanAttributes(const std::string& tag, XMLElement& element) const
             continue;
         if (start == 0)
         {
-            element.SetType(tag.substr(0, i));
+            element.SetType(std::string(tag.substr(0, i)));
             start = i + 1;
             continue;
         }
         size_t equals = tag.find('=', start);
-        if (equals == std::string::npos)
+        if (equals == std::string_view::npos)
         {
             DebugLog("no param set (kein '=') ");
             return false;
@@ -313,21 +344,22 @@ bool XML::ScanAttributes(const std::string& tag, XMLElement& element) const
         return false;
     }
     if (start == 0)
-        element.SetType(tag);
+        element.SetType(std::string(tag));
     else if (start < tag.size())
         return StoreAttribute(tag.substr(start), element);
     return true;
 }
 
 // name=value, split at the first "=".
-bool XML::StoreAttribute(const std::string& text, XMLElement& element) const
+bool XML::StoreAttribute(std::string_view text, XMLElement& element) const
 {
     size_t equals = text.find('=');
-    if (equals == std::string::npos)
+    if (equals == std::string_view::npos)
     {
         DebugLog("no param set (kein '=') ");
         return false;
     }
-    element.SetAttribute(Unquote(text.substr(0, equals)), DecodeEntities(Unquote(text.substr(equals + 1))));
+    std::string_view value = Unquote(text.substr(equals + 1));
+    element.SetAttribute(std::string(Unquote(text.substr(0, equals))), DecodeEntities(std::string(value)));
     return true;
 }

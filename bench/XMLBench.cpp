@@ -1,0 +1,73 @@
+#include "Data/VAssetLoader.h"
+#include "Data/XML.h"
+
+#include <benchmark/benchmark.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+namespace
+{
+// About 5 MB in the shape of an asset project: groups of entries with
+// attributes, child elements, text content and entities.
+const std::string& ProjectText()
+{
+    static const std::string text = [] {
+        std::string t = "<?xml version='1.0' encoding='ISO-8859-1'?>\r\n<AssetProject>\r\n";
+        int entry = 0;
+        while (t.size() < 5 * 1024 * 1024)
+        {
+            t += "  <AssetGroup Type=\"Animation\">\r\n";
+            for (int i = 0; i < 200; ++i, ++entry)
+            {
+                t += "    <Animation Name=\"Actor" + std::to_string(entry) + ".Walk.L\" Loop=\"1\">\r\n";
+                for (int f = 0; f < 4; ++f)
+                    t += "      <Frame Section=\"Actor.Walk.L." + std::to_string(f) + "\" Length=\"100\" />\r\n";
+                t += "    </Animation>\r\n";
+                t += "    <Note Name=\"n" + std::to_string(entry) + "\">a &amp; b &lt;c&gt;</Note>\r\n";
+            }
+            t += "  </AssetGroup>\r\n";
+        }
+        t += "</AssetProject>\r\n";
+        return t;
+    }();
+    return text;
+}
+
+void ParseIntoTree(benchmark::State& state)
+{
+    const std::string& text = ProjectText();
+    for (auto _ : state)
+    {
+        XML document;
+        bool loaded = document.LoadFromMemory(text.data(), static_cast<uint32_t>(text.size()));
+        benchmark::DoNotOptimize(loaded);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(ParseIntoTree)->Unit(benchmark::kMillisecond);
+
+void LoadProject(benchmark::State& state)
+{
+    const std::string& text = ProjectText();
+    char folder[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    std::string path = std::string(folder) + "qz-bench.assetproject";
+    if (FILE* file = std::fopen(path.c_str(), "wb"))
+    {
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+    }
+    for (auto _ : state)
+    {
+        Vantor::Asset::VAssetLoader loader;
+        bool loaded = loader.LoadProject(path.c_str());
+        benchmark::DoNotOptimize(loaded);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+    DeleteFileA(path.c_str());
+}
+BENCHMARK(LoadProject)->Unit(benchmark::kMillisecond);
+}

@@ -81,7 +81,24 @@ struct KindBytes
 };
 
 using Kind24 = KindBytes<3>;
-using Kind32 = KindBytes<4>;
+
+// Bytes 0-2 blended two lanes at a time: red and blue share one word, each
+// product fits its 16-bit lane and the lane-wise x / 255 is exact.
+struct Kind32
+{
+    static constexpr int Bytes = 4;
+    static void Blend(uint8_t* t, const uint8_t* s, uint32_t a)
+    {
+        uint32_t sv = Load32(s);
+        uint32_t dv = Load32(t);
+        uint32_t ia = 255 - a;
+        uint32_t rb = (sv & 0xFF00FF) * a + (dv & 0xFF00FF) * ia;
+        rb = ((rb + 0x00010001 + ((rb >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+        uint32_t g = Div255(((sv >> 8) & 0xFF) * a + ((dv >> 8) & 0xFF) * ia);
+        Store32(t, (dv & 0xFF000000u) | rb | g << 8);
+    }
+    static void BlendWide(uint8_t* t, const uint8_t* s, uint32_t m) { Blend(t, s, m); }
+};
 
 ContextDescriptor& TargetOf(ContextDescriptor& source, ContextDescriptor* target)
 {

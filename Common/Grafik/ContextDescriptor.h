@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class Image;
+
 namespace QZ::Graphic
 {
 // The software drawing context: image data with a bit depth, an inclusive
@@ -17,6 +19,12 @@ public:
     ContextDescriptor();
     explicit ContextDescriptor(const ImageData& source);
     ContextDescriptor(const ContextDescriptor& other);
+    // Over the pixels of an Image, which must outlive the context. A palette
+    // is copied for depths of 8 bits or less.
+    ContextDescriptor(Image& image, const Palette* palette);
+    // Over the sub-rectangle at (x, y) of an Image (0 width or height: the
+    // Image's), cut to the Image.
+    ContextDescriptor(Image& image, int x, int y, int width, int height, const Palette* palette);
     ~ContextDescriptor() override;
 
     ContextDescriptor& operator=(const ImageData& other);
@@ -27,6 +35,7 @@ public:
                        int height) override;
     void SetData(int width, int height, int pitch, uint32_t format, uint8_t* buffer) override;
     bool CreateData(int width, int height, uint32_t format, int pitch) override;
+    virtual bool AttachImage(Image* image, const Palette* palette);
 
     bool ConvertSelfToDepth(int depth, int pitch, uint8_t keyFlag, uint32_t key, int x, int y, int width,
                             int height);
@@ -35,6 +44,11 @@ public:
                                  int height) const;
     ContextDescriptor* ConvertToDepth(int depth, int pitch, uint8_t keyFlag, uint32_t key, int x, int y, int width,
                                       int height) const;
+
+    // New Images the caller owns: the whole context, or the rectangle (null
+    // without pixels); parts outside the context stay zero.
+    Image* ToImage() const;
+    Image* CreateImage(int x, int y, int width, int height) const;
 
     int GetDepth() const { return m_depth; }
     bool IsDisabled() const { return m_disabled; }

@@ -70,6 +70,18 @@ public:
     void SetClipRect(int left, int top, int right, int bottom);
     bool ReplaceColor(uint32_t from, uint32_t to);
 
+    // Shapes in one colour, end points inclusive, clipped pixel by pixel or
+    // span by span.
+    void HLine(int x1, int x2, int y, uint32_t color);
+    void Line(int x1, int y1, int x2, int y2, uint32_t color);
+    void LineAA(int x1, int y1, int x2, int y2, uint32_t color);
+    void FilledBox(int x, int y, int w, int h, uint32_t color);
+    void Box(int x, int y, int w, int h, uint32_t color);
+    void Ellipse(int cx, int cy, int rx, int ry, uint32_t color);
+    void FilledEllipse(int cx, int cy, int rx, int ry, uint32_t color);
+    void Circle(int cx, int cy, int r, uint32_t color);
+    void FilledCircle(int cx, int cy, int r, uint32_t color);
+
     // Area copies.
     void CopyArea(int sx, int sy, int w, int h, int dx, int dy, ContextDescriptor* target);
     void CopyAreaBlended(int sx, int sy, int w, int h, int dx, int dy, ContextDescriptor* target);
@@ -114,6 +126,9 @@ public:
                   int* cutLeft = nullptr, int* cutTop = nullptr) const;
 
 private:
+    // The common walk of the ellipses: span draws a row from xl to xr.
+    template <class Span>
+    void WalkEllipse(int cx, int cy, int rx, int ry, Span span);
     void SetupDepthFunctions();
     void ResetClipRect();
     void CopyRowsFrom(const ImageData& source);

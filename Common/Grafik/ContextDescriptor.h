@@ -8,6 +8,8 @@ class Image;
 
 namespace QZ::Graphic
 {
+class GFXPage;
+
 // The software drawing context: image data with a bit depth, an inclusive
 // clip rectangle, a switch that turns all drawing off and the pixel routines
 // of its depth. Colours are 0xRRGGBB (at depth 32 the top byte is kept); raw
@@ -25,6 +27,7 @@ public:
     // Over the sub-rectangle at (x, y) of an Image (0 width or height: the
     // Image's), cut to the Image.
     ContextDescriptor(Image& image, int x, int y, int width, int height, const Palette* palette);
+    ContextDescriptor(GFXPage& page, const Palette* palette);
     ~ContextDescriptor() override;
 
     ContextDescriptor& operator=(const ImageData& other);
@@ -36,6 +39,9 @@ public:
     void SetData(int width, int height, int pitch, uint32_t format, uint8_t* buffer) override;
     bool CreateData(int width, int height, uint32_t format, int pitch) override;
     virtual bool AttachImage(Image* image, const Palette* palette);
+    // Over the page's pixels from its origin on, with the page's pitch and its
+    // clip rectangle moved to the origin.
+    virtual bool AttachPage(GFXPage* page, const Palette* palette);
 
     bool ConvertSelfToDepth(int depth, int pitch, uint8_t keyFlag, uint32_t key, int x, int y, int width,
                             int height);

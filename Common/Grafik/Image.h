@@ -9,6 +9,7 @@ class Palette;
 namespace QZ::Graphic
 {
 class ImageData;
+class GFXPage;
 }
 
 // The older image class: one pixel buffer of a bit depth (1, 2, 4, 8, 15, 16,
@@ -91,6 +92,50 @@ public:
     Image* GetSubImage(uint32_t x, uint32_t y, uint16_t width, uint16_t height) const;
     // The caller owns the result; null for depths without a format.
     QZ::Graphic::ImageData* CreateImageData() const;
+
+    // Flags of PutImage.
+    enum DrawFlags : uint32_t
+    {
+        DrawTransparent = 0x0001, // needed by the mirror, shadow and blend flags
+        DrawMirrorX = 0x0002,
+        DrawMirrorY = 0x0004,
+        DrawShadowMask = 0x0040,  // half brightness where the mask is not transparent
+        DrawAlphaMask = 0x0100,   // blended by the mask's 8-bit alpha through its list
+        DrawBlend50 = 0x0200,
+        DrawCompressed = 0x0400,  // through the CompressList
+        DrawAlphaMap = 0x0800,    // this 8-bit alpha map in the mask's transparent colour
+        DrawAutomatic = 0x1000    // alone: DrawCompressed when there is a list
+    };
+
+    // Draws at (x, y) relative to the page's origin, clipped to its clip
+    // rectangle. An image of another depth converts itself to the page's.
+    bool PutImage(QZ::Graphic::GFXPage* page, int x, int y, uint32_t flags, Image* mask);
+    // The run-length drawers: visible width x height pixels from source (the
+    // first visible pixel) to destination, skipping the list's first skipY
+    // rows and each row's first skipX pixels.
+    void PutCompressed(QZ::Graphic::GFXPage* page, uint8_t* destination, const uint8_t* source, int width,
+                       int height, int skipX, int skipY, int bytesPerPixel) const;
+    void PutCompressedAlpha(QZ::Graphic::GFXPage* page, uint8_t* destination, const uint8_t* alpha, int width,
+                            int height, int skipX, int skipY, int bytesPerPixel, const Image* mask) const;
+    void PutCompressedAlphaMask(QZ::Graphic::GFXPage* page, uint8_t* destination, const uint8_t* source,
+                                int width, int height, int skipX, int skipY, int bytesPerPixel,
+                                const Image* mask) const;
+    // Blends colour onto count pixels of a page of the depth by alpha / 8 of 32.
+    static void PutAlphaSector(uint8_t* destination, const uint8_t* alpha, uint32_t count, uint32_t color,
+                               int pageDepth);
+    // Blends count pixels of this image's depth onto the page by alpha.
+    void PutAlphaMaskSector(uint8_t* destination, const uint8_t* source, const uint8_t* alpha,
+                            uint32_t count) const;
+    void PutSector(QZ::Graphic::GFXPage* page, uint8_t* destination, const uint8_t* source, int width, int height,
+                   int bytesPerPixel) const;
+    // 8-bit images in page coordinates: fromIndex is drawn as toIndex.
+    bool PutImageReplaceColor(QZ::Graphic::GFXPage* page, int x, int y, uint8_t fromIndex, uint8_t toIndex);
+    // Each row stretched about its centre by the table's factor (count + 1
+    // entries) at its phase; 15 and 16 bits, page coordinates.
+    bool PutImageScale(QZ::Graphic::GFXPage* page, int x, int y, const float* factors, float phase, int count);
+    // Copies the page rectangle at (x, y) of the image's size into the image.
+    bool GetImage(QZ::Graphic::GFXPage* page, int x, int y);
+    bool GetNewImage(QZ::Graphic::GFXPage* page, int x, int y, uint16_t width, uint16_t height);
 
 private:
     bool ReadFile(ImageByteSource& source);

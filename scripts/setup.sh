@@ -16,7 +16,7 @@ log() { echo "setup: $*"; }
 PACKAGES=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
     binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev libz-mingw-w64-dev
-    cmake ninja-build make dpkg-dev wine wine64 xvfb googletest
+    cmake ninja-build make dpkg-dev wine wine64 xvfb googletest imagemagick
 )
 
 install_packages() {

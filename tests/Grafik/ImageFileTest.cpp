@@ -1,6 +1,7 @@
 #include "ImageFileFixtures.h"
 
 #include "Data/FileStream.h"
+#include "Grafik/GFXPage.h"
 #include "Grafik/Image.h"
 #include "Grafik/Palette.h"
 
@@ -186,6 +187,10 @@ TEST(ImageFileTest, MutatedFilesLoadOrFailCleanly)
         seed = seed * 1103515245u + 12345u;
         return seed >> 8;
     };
+    QZ::Graphic::GFXPage page;
+    page.Init(nullptr, 8, 8, 8);
+    std::vector<uint8_t> pixels(size_t(page.GetPitch()) * 8);
+    page.SetData(pixels.data());
     int loaded = 0;
     for (int round = 0; round < 500; ++round)
     {
@@ -210,6 +215,9 @@ TEST(ImageFileTest, MutatedFilesLoadOrFailCleanly)
             EXPECT_TRUE(Image::IsValidCompressList(image.GetCompressList(), image.GetCompressListSize(),
                                                    image.GetWidth(), image.GetHeight()));
         }
+        // Whatever loaded can be drawn through its runs, clipped on every side.
+        for (int at : {-2, 0, 6})
+            image.PutImage(&page, at, at - 1, Image::DrawCompressed, nullptr);
     }
     EXPECT_GT(loaded, 0);
 }

@@ -2,6 +2,7 @@
 
 #include "Grafik/ColorHelpers.h"
 #include "Grafik/ContextDescriptor.h"
+#include "Grafik/FixedPointWalk.h"
 #include "Grafik/PixelAccess.h"
 
 #include <cstring>
@@ -242,6 +243,46 @@ void CopyAreaKeyedAlpha32(ContextDescriptor& source, int sx, int sy, int w, int 
     }
 }
 
+// Alpha in 32nds (0-32, kept to that range) times the mask byte / 255.
+struct Spread555Mix
+{
+    static constexpr int Bytes = 2;
+    static void Mix(uint8_t* t, const uint8_t* s, uint32_t weight)
+    {
+        uint32_t sum = Spread555(Load16(s)) * weight + Spread555(Load16(t)) * (32 - weight);
+        Store16(t, ((sum >> 25) & 31) << 10 | ((sum >> 15) & 31) << 5 | ((sum >> 5) & 31));
+    }
+};
+
+template <int PixelBytes>
+struct BytesMix32nds
+{
+    static constexpr int Bytes = PixelBytes;
+    static void Mix(uint8_t* t, const uint8_t* s, uint32_t weight)
+    {
+        for (int c = 0; c < 3; ++c)
+            t[c] = uint8_t((s[c] * weight + t[c] * (32 - weight)) >> 5);
+    }
+};
+
+template <class Kind>
+void CopyAreaScaledMaskedOf(ContextDescriptor& source, int sw, int sh, int dx, int dy, int dw, int dh, int alpha,
+                            const ContextDescriptor* mask, ContextDescriptor& target)
+{
+    if (!mask || mask->GetDepth() != 8 || mask->GetWidth() != source.GetWidth() ||
+        mask->GetHeight() != source.GetHeight())
+        return;
+    FixedPointWalk walk;
+    if (!ScaledWalk(target, sw, sh, dx, dy, dw, dh, walk))
+        return;
+    uint32_t a = uint32_t(alpha < 0 ? 0 : alpha > 32 ? 32 : alpha);
+    Walk(walk, source.GetWidth(), source.GetHeight(), [&](int x, int y, int u, int v) {
+        uint32_t weight = a * mask->PixelAddress(u, v)[0] / 255;
+        if (weight)
+            Kind::Mix(target.PixelAddress(x, y), source.PixelAddress(u, v), weight);
+    });
+}
+
 template <class Kind>
 void FillRectAlphaOf(ContextDescriptor& context, int x, int y, int w, int h, uint32_t color, int alpha)
 {
@@ -270,6 +311,7 @@ void FillBlendRoutines(DepthRoutineTable& table, int depth)
         table.copyAreaMaskedRaw = CopyAreaMaskedOf<Kind555>;
         table.copyAreaKeyedAlphaRaw = CopyAreaKeyedAlpha16<Kind555>;
         table.fillRectAlphaRaw = FillRectAlphaOf<Kind555>;
+        table.copyAreaScaledMaskedRaw = CopyAreaScaledMaskedOf<Spread555Mix>;
         break;
     case 16:
         table.blendPixelRaw = BlendPixelOf<Kind565>;
@@ -283,12 +325,14 @@ void FillBlendRoutines(DepthRoutineTable& table, int depth)
         table.copyAreaAlphaRaw = CopyAreaAlphaOf<Kind24>;
         table.copyAreaMaskedRaw = CopyAreaMaskedOf<Kind24>;
         table.copyAreaKeyedAlphaRaw = CopyAreaKeyedAlpha24;
+        table.copyAreaScaledMaskedRaw = CopyAreaScaledMaskedOf<BytesMix32nds<3>>;
         break;
     case 32:
         table.blendPixelRaw = BlendPixelOf<Kind32>;
         table.copyAreaAlphaRaw = CopyAreaAlphaOf<Kind32>;
         table.copyAreaMaskedRaw = CopyAreaMaskedOf<Kind32>;
         table.copyAreaKeyedAlphaRaw = CopyAreaKeyedAlpha32;
+        table.copyAreaScaledMaskedRaw = CopyAreaScaledMaskedOf<BytesMix32nds<4>>;
         break;
     default:
         break;

@@ -124,6 +124,29 @@ public:
     void FillThroughMask(int mx, int my, int w, int h, int dx, int dy, uint32_t color, ContextDescriptor* target);
     void FillRectAlpha(int x, int y, int w, int h, uint32_t color, int alpha);
 
+    // Rotated and scaled copies of the whole source around (cx, cy) of the
+    // target, angle in degrees, nearest source pixel.
+    void CopyAreaRotated(int cx, int cy, float angle, float scaleX, float scaleY, ContextDescriptor* target);
+    void CopyAreaRotatedKeyed(int cx, int cy, float angle, float scaleX, float scaleY, uint32_t key,
+                              ContextDescriptor* target);
+    void CopyAreaRotatedAlpha(int cx, int cy, float angle, float scaleX, float scaleY, int alpha,
+                              ContextDescriptor* target);
+    void CopyAreaRotatedMasked(int cx, int cy, float angle, float scaleX, float scaleY, int alpha,
+                               const ContextDescriptor* mask, ContextDescriptor* target);
+    void CopyAreaRotatedMasked(int cx, int cy, float angle, float scaleX, float scaleY, int alpha, uint32_t tint,
+                               const ContextDescriptor* mask, ContextDescriptor* target);
+    void CopyAreaRotatedAdditive(int cx, int cy, float angle, float scaleX, float scaleY, uint32_t key,
+                                 ContextDescriptor* target);
+    void CopyAreaRotatedAdditive(int cx, int cy, float angle, float scaleX, float scaleY, uint32_t key,
+                                 uint32_t tint, ContextDescriptor* target);
+    // The source's top-left sw x sh pixels stretched onto (dx, dy, dw, dh).
+    void CopyAreaScaled(int sw, int sh, int dx, int dy, int dw, int dh, ContextDescriptor* target);
+    void CopyAreaScaledKeyed(int sw, int sh, int dx, int dy, int dw, int dh, uint32_t key,
+                             ContextDescriptor* target);
+    // Alpha in 32nds.
+    void CopyAreaScaledMasked(int sw, int sh, int dx, int dy, int dw, int dh, int alpha,
+                              const ContextDescriptor* mask, ContextDescriptor* target);
+
     // Cuts the rectangle (sx, sy, w, h) to this context's clip rectangle and
     // the one at (dx, dy) to the target's, keeping the two in step; false when
     // nothing is left. cutLeft and cutTop receive the columns and rows taken
@@ -142,6 +165,12 @@ private:
     bool MatchFormat(const ContextDescriptor& target);
     // The same, with the log lines of the per-pixel copies.
     bool MatchFormatLogged(const ContextDescriptor& target);
+    // Target defaulted, source matched to its format; null when nothing is drawn.
+    ContextDescriptor* PrepareTarget(ContextDescriptor* target);
+    void CopyAreaRotatedMaskedTint(int cx, int cy, float angle, float scaleX, float scaleY, int alpha, bool tinted,
+                                   uint32_t tint, const ContextDescriptor* mask, ContextDescriptor* target);
+    void CopyAreaRotatedAdditiveTint(int cx, int cy, float angle, float scaleX, float scaleY, uint32_t key,
+                                     bool tinted, uint32_t tint, ContextDescriptor* target);
     void CopyAreaAdditiveKeyed(int sx, int sy, int w, int h, int dx, int dy, bool keyed, uint32_t key,
                                bool tinted, uint32_t tint, ContextDescriptor* target);
 

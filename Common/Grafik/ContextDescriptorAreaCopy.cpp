@@ -1,5 +1,6 @@
 #include "Grafik/ColorHelpers.h"
 #include "Grafik/ContextDescriptor.h"
+#include "Grafik/SaturatedAdd.h"
 #include "Util/DebugLog.h"
 
 #include <algorithm>
@@ -9,14 +10,6 @@ namespace QZ::Graphic
 {
 namespace
 {
-uint32_t AddSaturated(uint32_t a, uint32_t b)
-{
-    uint32_t result = 0;
-    for (int shift = 0; shift < 32; shift += 8)
-        result |= std::min<uint32_t>(((a >> shift) & 0xFF) + ((b >> shift) & 0xFF), 255) << shift;
-    return result;
-}
-
 // The offsets k (0 <= k < count) for which source position s0 + count - 1 - k
 // lies in [sLow, sHigh] and target position d0 + k in [dLow, dHigh].
 bool MirroredRange(int s0, int count, int d0, int sLow, int sHigh, int dLow, int dHigh, int& first, int& last)
@@ -139,7 +132,7 @@ void ContextDescriptor::CopyAreaAdditiveKeyed(int sx, int sy, int w, int h, int 
                 continue;
             if (tinted)
                 s = ModulateColors(s, tint);
-            target->PutPixel(dx + j, dy + i, AddSaturated(target->GetPixel(dx + j, dy + i), s));
+            target->PutPixel(dx + j, dy + i, AddColorsSaturated(target->GetPixel(dx + j, dy + i), s));
         }
 }
 

@@ -19,6 +19,8 @@ struct DepthRoutineTable
                              ContextDescriptor* target);
     void (*copyAreaMaskedRaw)(ContextDescriptor& source, int sx, int sy, int w, int h, int dx, int dy, int alpha,
                               const ContextDescriptor& mask, ContextDescriptor& target);
+    void (*copyAreaScaledMaskedRaw)(ContextDescriptor& source, int sw, int sh, int dx, int dy, int dw, int dh,
+                                    int alpha, const ContextDescriptor* mask, ContextDescriptor& target);
     void (*copyAreaKeyedAlphaRaw)(ContextDescriptor& source, int sx, int sy, int w, int h, int dx, int dy, int alpha,
                                   uint32_t key, ContextDescriptor& target);
     void (*fillRectAlphaRaw)(ContextDescriptor& context, int x, int y, int w, int h, uint32_t color, int alpha);

@@ -13,15 +13,6 @@ using QZ::Graphic::ImageData;
 
 namespace
 {
-uint64_t LineBytesOf(uint8_t depth, uint32_t width)
-{
-    if (depth == 15)
-        return 2ull * width;
-    if (depth < 8)
-        return (uint64_t(width) * depth + 7) / 8;
-    return uint64_t(depth) * width / 8;
-}
-
 uint8_t DepthOfFormat(uint32_t format)
 {
     switch (format)
@@ -198,6 +189,15 @@ void Image::SetCompressList(uint8_t* list, uint32_t size)
     FreeCompressList();
     m_compressList = list;
     m_compressListSize = size;
+}
+
+uint64_t Image::LineBytesOf(uint8_t depth, uint32_t width)
+{
+    if (depth == 15)
+        return 2ull * width;
+    if (depth < 8)
+        return (uint64_t(width) * depth + 7) / 8;
+    return uint64_t(depth) * width / 8;
 }
 
 uint32_t Image::GetLineBytes() const

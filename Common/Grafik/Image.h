@@ -50,6 +50,8 @@ public:
     const uint8_t* GetCompressList() const { return m_compressList; }
     uint32_t GetCompressListSize() const { return m_compressListSize; }
     uint32_t GetLineBytes() const;
+    // Row bytes of an image of the depth and width (rows start on a byte).
+    static uint64_t LineBytesOf(uint8_t depth, uint32_t width);
     uint32_t GetDataSize() const;
     // Bytes per pixel of depths 8 and above; 0 (logged) for others.
     uint32_t GetFaktor() const;

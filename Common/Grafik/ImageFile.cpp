@@ -45,12 +45,9 @@ uint32_t U32At(const uint8_t* bytes)
     return value;
 }
 
-// The line bytes and data size an image of these values would have.
 uint64_t DataSizeOf(uint8_t depth, uint16_t width, uint16_t height)
 {
-    uint64_t lineBytes = depth == 15 ? 2ull * width : depth < 8 ? (uint64_t(width) * depth + 7) / 8
-                                                                : uint64_t(depth) * width / 8;
-    return lineBytes * height;
+    return Image::LineBytesOf(depth, width) * height;
 }
 }
 

@@ -272,8 +272,10 @@ bool Image::PutImage(GFXPage* page, int x, int y, uint32_t flags, Image* mask)
     uint32_t lineBytes = GetLineBytes();
     uint8_t* row = page->GetData() + size_t(y) * page->GetPitch();
     uint8_t* destination = depth == 1 ? row + x / 8 : depth == 4 ? row + x / 2 : row + size_t(x) * bytesPerPixel;
-    const uint8_t* source = m_pixels + size_t(skipY) * lineBytes + size_t(skipX) * bytesPerPixel;
-    const uint8_t* alphaSource = m_pixels + size_t(skipY) * m_width + skipX;
+    // The first visible pixel, and the first visible byte of an alpha map;
+    // formed only on the paths that read them.
+    auto source = [&] { return m_pixels + size_t(skipY) * lineBytes + size_t(skipX) * bytesPerPixel; };
+    auto alphaSource = [&] { return m_pixels + size_t(skipY) * m_width + skipX; };
 
     // The per-pixel path of DrawTransparent, with mirroring.
     auto eachPixel = [&](auto write) {
@@ -308,7 +310,7 @@ bool Image::PutImage(GFXPage* page, int x, int y, uint32_t flags, Image* mask)
         break;
     case 8:
         if (flags & DrawCompressed)
-            PutCompressed(page, destination, source, w, h, skipX, skipY, 1);
+            PutCompressed(page, destination, source(), w, h, skipX, skipY, 1);
         else if (flags & DrawTransparent)
             eachPixel([&](uint8_t* at, uint32_t sx, uint32_t sy) {
                 uint32_t p = GetPixel(sx, sy);
@@ -316,16 +318,16 @@ bool Image::PutImage(GFXPage* page, int x, int y, uint32_t flags, Image* mask)
                     *at = uint8_t(p);
             });
         else
-            PutSector(page, destination, source, w, h, 1);
+            PutSector(page, destination, source(), w, h, 1);
         break;
     case 15:
     case 16:
         if (flags & DrawCompressed)
-            PutCompressed(page, destination, source, w, h, skipX, skipY, 2);
+            PutCompressed(page, destination, source(), w, h, skipX, skipY, 2);
         else if (flags & DrawAlphaMap)
-            PutCompressedAlpha(page, destination, alphaSource, w, h, skipX, skipY, 2, mask);
+            PutCompressedAlpha(page, destination, alphaSource(), w, h, skipX, skipY, 2, mask);
         else if (flags & DrawAlphaMask)
-            PutCompressedAlphaMask(page, destination, source, w, h, skipX, skipY, 2, mask);
+            PutCompressedAlphaMask(page, destination, source(), w, h, skipX, skipY, 2, mask);
         else if (flags & DrawTransparent)
         {
             uint32_t half = m_depth == 15 ? 0x7BDE : 0xF7DE;
@@ -356,12 +358,12 @@ bool Image::PutImage(GFXPage* page, int x, int y, uint32_t flags, Image* mask)
             });
         }
         else
-            PutSector(page, destination, source, w, h, 2);
+            PutSector(page, destination, source(), w, h, 2);
         break;
     case 24:
     case 32:
         if (flags & DrawCompressed)
-            PutCompressed(page, destination, source, w, h, skipX, skipY, bytesPerPixel);
+            PutCompressed(page, destination, source(), w, h, skipX, skipY, bytesPerPixel);
         else if (flags & DrawTransparent)
         {
             if (flags & DrawShadowMask)
@@ -377,9 +379,9 @@ bool Image::PutImage(GFXPage* page, int x, int y, uint32_t flags, Image* mask)
             });
         }
         else if (flags & DrawAlphaMap)
-            PutCompressedAlpha(page, destination, alphaSource, w, h, skipX, skipY, bytesPerPixel, mask);
+            PutCompressedAlpha(page, destination, alphaSource(), w, h, skipX, skipY, bytesPerPixel, mask);
         else
-            PutSector(page, destination, source, w, h, bytesPerPixel);
+            PutSector(page, destination, source(), w, h, bytesPerPixel);
         break;
     default:
         DebugLog("Fehler: Image.PutImage Unsupported Format %lu.", static_cast<unsigned long>(m_depth));

@@ -8,9 +8,8 @@
 
 #include <png.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <memory>
+#include <vector>
 
 using QZ::Graphic::ImageData;
 
@@ -28,41 +27,55 @@ void SetGreyRamp(ImageData& image, int depth)
     }
 }
 
-// Moves the decoded rows into image data (and a mask for alpha); false when
-// the image data cannot be made.
-bool BuildImage(const PngDecoded& decoded, ImageData& image, std::unique_ptr<ImageData>& mask)
+// Row pointers into buffer, pitch bytes apart.
+std::vector<uint8_t*> RowsOf(uint8_t* buffer, size_t pitch, uint32_t height)
 {
-    int width = int(decoded.width);
-    int height = int(decoded.height);
+    std::vector<uint8_t*> rows(height);
+    for (uint32_t i = 0; i < height; ++i)
+        rows[i] = buffer + size_t(i) * pitch;
+    return rows;
+}
+
+// Decodes the rows straight into image data of the matching format (and a
+// mask for alpha); false when libpng fails or the image data cannot be made.
+bool ReadImage(PngDecoder& decoder, const PngHeader& header, ImageData& image, std::unique_ptr<ImageData>& mask)
+{
+    int width = int(header.width);
+    int height = int(header.height);
     size_t pixels = size_t(width) * size_t(height);
-    const uint8_t* source = decoded.pixels;
-    switch (decoded.colorType)
+    switch (header.colorType)
     {
     case PNG_COLOR_TYPE_GRAY:
     case PNG_COLOR_TYPE_PALETTE:
     {
-        uint32_t format = ImageData::FormatFromDepth(decoded.bitDepth);
-        if (decoded.bitDepth > 8 || !image.CreateData(width, height, format, 0))
+        uint32_t format = ImageData::FormatFromDepth(header.bitDepth);
+        if (header.bitDepth > 8 || !image.CreateData(width, height, format, 0) ||
+            size_t(image.GetLineBytes()) != header.rowBytes)
             return false;
-        for (int row = 0; row < height; ++row)
-            std::memcpy(image.GetRow(row), source + size_t(row) * decoded.rowBytes, size_t(image.GetLineBytes()));
-        if (decoded.colorType == PNG_COLOR_TYPE_GRAY)
-            SetGreyRamp(image, decoded.bitDepth);
-        for (int i = 0; i < decoded.paletteCount; ++i)
-            image.GetPalette().SetColor(uint32_t(i), decoded.palette[i * 3], decoded.palette[i * 3 + 1],
-                                        decoded.palette[i * 3 + 2]);
+        if (!decoder.ReadRows(RowsOf(image.GetBuffer(), size_t(image.GetPitch()), header.height).data()))
+            return false;
+        if (header.colorType == PNG_COLOR_TYPE_GRAY)
+            SetGreyRamp(image, header.bitDepth);
+        for (int i = 0; i < header.paletteCount; ++i)
+            image.GetPalette().SetColor(uint32_t(i), header.palette[i * 3], header.palette[i * 3 + 1],
+                                        header.palette[i * 3 + 2]);
         return true;
     }
     case PNG_COLOR_TYPE_GRAY_ALPHA:
     {
         mask = std::make_unique<ImageData>();
-        if (decoded.bitDepth != 8 || !image.CreateData(width, height, QZ::Graphic::FormatP8, 0) ||
+        if (header.bitDepth != 8 || header.channels != 2 || !image.CreateData(width, height, QZ::Graphic::FormatP8, 0) ||
             !mask->CreateData(width, height, QZ::Graphic::FormatP8, 0))
             return false;
+        std::vector<uint8_t> decoded(pixels * 2);
+        if (!decoder.ReadRows(RowsOf(decoded.data(), header.rowBytes, header.height).data()))
+            return false;
+        uint8_t* grey = image.GetBuffer();
+        uint8_t* alpha = mask->GetBuffer();
         for (size_t i = 0; i < pixels; ++i)
         {
-            image.GetBuffer()[i] = source[i * 2];
-            mask->GetBuffer()[i] = source[i * 2 + 1];
+            grey[i] = decoded[i * 2];
+            alpha[i] = decoded[i * 2 + 1];
         }
         SetGreyRamp(image, 8);
         return true;
@@ -70,29 +83,22 @@ bool BuildImage(const PngDecoded& decoded, ImageData& image, std::unique_ptr<Ima
     case PNG_COLOR_TYPE_RGB_ALPHA:
     case PNG_COLOR_TYPE_RGB:
     {
-        bool alpha = decoded.colorType == PNG_COLOR_TYPE_RGB_ALPHA;
-        int channels = alpha ? 4 : 3;
-        uint32_t format = alpha && decoded.channels == 4 ? QZ::Graphic::FormatA8R8G8B8 : QZ::Graphic::FormatR8G8B8;
-        int bytes = ImageData::BytesPerPixel(format);
-        if (decoded.bitDepth != 8 || decoded.channels != channels || !image.CreateData(width, height, format, 0))
+        bool hasAlpha = header.colorType == PNG_COLOR_TYPE_RGB_ALPHA;
+        uint32_t format = hasAlpha ? QZ::Graphic::FormatA8R8G8B8 : QZ::Graphic::FormatR8G8B8;
+        if (header.bitDepth != 8 || header.channels != (hasAlpha ? 4 : 3) ||
+            !image.CreateData(width, height, format, 0) || size_t(image.GetLineBytes()) != header.rowBytes)
             return false;
-        if (alpha)
+        if (!decoder.ReadRows(RowsOf(image.GetBuffer(), size_t(image.GetPitch()), header.height).data()))
+            return false;
+        if (hasAlpha)
         {
             mask = std::make_unique<ImageData>();
             if (!mask->CreateData(width, height, QZ::Graphic::FormatP8, 0))
                 return false;
-        }
-        uint8_t* target = image.GetBuffer();
-        for (size_t i = 0; i < pixels; ++i, source += channels, target += bytes)
-        {
-            target[0] = source[2];
-            target[1] = source[1];
-            target[2] = source[0];
-            if (alpha)
-            {
-                target[3] = source[3];
-                mask->GetBuffer()[i] = source[3];
-            }
+            const uint8_t* source = image.GetBuffer();
+            uint8_t* alpha = mask->GetBuffer();
+            for (size_t i = 0; i < pixels; ++i)
+                alpha[i] = source[i * 4 + 3];
         }
         return true;
     }
@@ -142,15 +148,13 @@ ImageSet* CFormatPNG::Load(const char* path)
     uint8_t signature[8];
     if (file.ReadBlock(signature, sizeof signature) != sizeof signature || png_sig_cmp(signature, 0, 8) != 0)
         return nullptr;
-    PngDecoded decoded;
-    if (!DecodePng(file, decoded))
+    PngDecoder decoder(file);
+    PngHeader header;
+    if (!decoder.ReadHeader(header))
         return nullptr;
-    file.Close();
     auto image = std::make_unique<ImageData>();
     std::unique_ptr<ImageData> mask;
-    bool built = BuildImage(decoded, *image, mask);
-    free(decoded.pixels);
-    if (!built)
+    if (!ReadImage(decoder, header, *image, mask))
         return nullptr;
     auto set = std::make_unique<ImageSet>();
     set->AddFrame(image.release(), mask.release());

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 namespace QZ::Graphic
 {
@@ -12,11 +13,6 @@ namespace
 uint32_t Load16(const uint8_t* p)
 {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8;
-}
-
-uint32_t Load32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
 void Store16(uint8_t* p, uint32_t v)
@@ -106,6 +102,56 @@ void EachPixel(const Span& span, Write write)
         for (int j = 0; j < span.width; ++j, s += SourceBytes, t += TargetBytes)
             write(s, t);
     }
+}
+
+// Reads a whole-byte pixel as a little-endian value.
+template <int Bytes>
+uint32_t LoadPixel(const uint8_t* p)
+{
+    if constexpr (Bytes == 3)
+        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+    else
+    {
+        std::conditional_t<Bytes == 1, uint8_t, std::conditional_t<Bytes == 2, uint16_t, uint32_t>> v;
+        std::memcpy(&v, p, Bytes);
+        return v;
+    }
+}
+
+template <int Bytes>
+void StorePixel(uint8_t* p, uint32_t v)
+{
+    if constexpr (Bytes == 3)
+        Store3(p, v, v >> 8, v >> 16);
+    else
+    {
+        std::conditional_t<Bytes == 1, uint8_t, std::conditional_t<Bytes == 2, uint16_t, uint32_t>> w(v);
+        std::memcpy(p, &w, Bytes);
+    }
+}
+
+template <int SourceBytes, int TargetBytes, class Map>
+void MapRow(const uint8_t* __restrict source, uint8_t* __restrict target, int width, Map map)
+{
+    for (int j = 0; j < width; ++j)
+        StorePixel<TargetBytes>(target + size_t(j) * TargetBytes, map(LoadPixel<SourceBytes>(source + size_t(j) * SourceBytes)));
+}
+
+// Stores map(sourcePixel) for every pixel of the rectangle; map works on
+// little-endian pixel values and must capture by value, so that each row is
+// one tight loop.
+template <int SourceBytes, int TargetBytes, class Map>
+void MapPixels(const Span& span, Map map)
+{
+    const uint8_t* source = span.source.GetBuffer() + size_t(span.y) * size_t(span.source.GetPitch()) +
+                            size_t(span.x) * SourceBytes;
+    uint8_t* target = span.target.GetBuffer();
+    size_t sourcePitch = size_t(span.source.GetPitch());
+    size_t targetPitch = size_t(span.target.GetPitch());
+    int width = span.width;
+    for (int i = 0; i < span.height; ++i)
+        MapRow<SourceBytes, TargetBytes>(source + size_t(i) * sourcePitch, target + size_t(i) * targetPitch, width,
+                                         map);
 }
 
 // The same for the packed index sources, read from the source's top-left
@@ -330,32 +376,22 @@ bool ConvertFrom24(const Span& span, uint32_t targetFormat, bool keyed, uint32_t
     switch (targetFormat)
     {
     case FormatA1R5G5B5:
-        EachPixel<3, 2>(span, [&](const uint8_t* s, uint8_t* t) {
-            uint32_t c = (s[0] & 0xF8u) >> 3 | (s[1] & 0xF8u) << 2 | (s[2] & 0xF8u) << 7;
-            Store16(t, c == key555 ? c : c | 0x8000);
+        MapPixels<3, 2>(span, [key555](uint32_t q) {
+            uint32_t c = Pack555(q);
+            return c == key555 ? c : c | 0x8000;
         });
         return true;
     case FormatX1R5G5B5:
-        EachPixel<3, 2>(span, [](const uint8_t* s, uint8_t* t) {
-            Store16(t, (s[0] & 0xF8u) >> 3 | (s[1] & 0xF8u) << 2 | (s[2] & 0xF8u) << 7);
-        });
+        MapPixels<3, 2>(span, [](uint32_t q) { return Pack555(q); });
         return true;
     case FormatR5G6B5:
-        EachPixel<3, 2>(span, [](const uint8_t* s, uint8_t* t) {
-            Store16(t, (s[0] & 0xF8u) >> 3 | (s[1] & 0xFCu) << 3 | (s[2] & 0xF8u) << 8);
-        });
+        MapPixels<3, 2>(span, [](uint32_t q) { return Pack565(q); });
         return true;
     case FormatX8R8G8B8:
-        EachPixel<3, 4>(span, [](const uint8_t* s, uint8_t* t) {
-            Store3(t, s[0], s[1], s[2]);
-            t[3] = 255;
-        });
+        MapPixels<3, 4>(span, [](uint32_t q) { return q | 0xFF000000u; });
         return true;
     case FormatA8R8G8B8:
-        EachPixel<3, 4>(span, [&](const uint8_t* s, uint8_t* t) {
-            uint32_t q = uint32_t(s[0]) | uint32_t(s[1]) << 8 | uint32_t(s[2]) << 16;
-            Store32(t, keyed && q == key ? q : q | 0xFF000000u);
-        });
+        MapPixels<3, 4>(span, [keyed, key](uint32_t q) { return keyed && q == key ? q : q | 0xFF000000u; });
         return true;
     default:
         return false;
@@ -369,51 +405,45 @@ bool ConvertFrom32(const Span& span, uint32_t sourceFormat, uint32_t targetForma
     switch (targetFormat)
     {
     case FormatA1R5G5B5:
-        EachPixel<4, 2>(span, [&](const uint8_t* s, uint8_t* t) {
-            uint32_t p = Load32(s);
-            bool opaque = keyed ? !match(p) : !alpha || (p >> 24) >= 128;
-            Store16(t, Pack555(p) | (opaque ? 0x8000 : 0));
-        });
+        if (keyed)
+            MapPixels<4, 2>(span, [match](uint32_t p) { return Pack555(p) | (match(p) ? 0 : 0x8000u); });
+        else if (alpha)
+            MapPixels<4, 2>(span, [](uint32_t p) { return Pack555(p) | (p >> 24 >= 128 ? 0x8000u : 0); });
+        else
+            MapPixels<4, 2>(span, [](uint32_t p) { return Pack555(p) | 0x8000u; });
         return true;
     case FormatX1R5G5B5:
-        EachPixel<4, 2>(span, [](const uint8_t* s, uint8_t* t) { Store16(t, Pack555(Load32(s))); });
+        MapPixels<4, 2>(span, [](uint32_t p) { return Pack555(p); });
         return true;
     case FormatR5G6B5:
-        EachPixel<4, 2>(span, [](const uint8_t* s, uint8_t* t) { Store16(t, Pack565(Load32(s))); });
+        MapPixels<4, 2>(span, [](uint32_t p) { return Pack565(p); });
         return true;
     case FormatR8G8B8:
-        EachPixel<4, 3>(span, [](const uint8_t* s, uint8_t* t) { Store3(t, s[0], s[1], s[2]); });
+        MapPixels<4, 3>(span, [](uint32_t p) { return p; });
         return true;
     case FormatA8R8G8B8:
         if (alpha)
-            EachPixel<4, 4>(span, [&](const uint8_t* s, uint8_t* t) {
-                uint32_t p = Load32(s);
-                Store32(t, match(p) ? p & 0xFFFFFF : p);
-            });
+            MapPixels<4, 4>(span, [match](uint32_t p) { return match(p) ? p & 0xFFFFFF : p; });
         else
-            EachPixel<4, 4>(span, [&](const uint8_t* s, uint8_t* t) {
-                uint32_t p = Load32(s);
-                Store32(t, keyed && match(p) ? p & 0xFFFFFF : p | 0xFF000000u);
+            MapPixels<4, 4>(span, [keyed, match](uint32_t p) {
+                return keyed && match(p) ? p & 0xFFFFFF : p | 0xFF000000u;
             });
         return true;
     case FormatA8:
-        EachPixel<4, 1>(span, [&](const uint8_t* s, uint8_t* t) {
-            uint32_t p = Load32(s);
+        MapPixels<4, 1>(span, [keyed, alpha, match](uint32_t p) {
             uint32_t a = alpha ? p >> 24 : 255;
-            t[0] = uint8_t(keyed && match(p) ? 0 : a);
+            return keyed && match(p) ? 0 : a;
         });
         return true;
     case FormatA4R4G4B4:
         if (alpha)
-            EachPixel<4, 2>(span, [](const uint8_t* s, uint8_t* t) {
-                uint32_t p = Load32(s);
-                Store16(t, (p & 0xF0000000u) >> 16 | (p & 0xF00000) >> 12 | (p & 0xF000) >> 8 | (p & 0xF0) >> 4);
+            MapPixels<4, 2>(span, [](uint32_t p) {
+                return (p & 0xF0000000u) >> 16 | (p & 0xF00000) >> 12 | (p & 0xF000) >> 8 | (p & 0xF0) >> 4;
             });
         else
-            EachPixel<4, 2>(span, [&](const uint8_t* s, uint8_t* t) {
-                uint32_t p = Load32(s);
+            MapPixels<4, 2>(span, [keyed, match](uint32_t p) {
                 uint32_t c = (p & 0xF00000) >> 12 | (p & 0xF000) >> 8 | (p & 0xF0) >> 4;
-                Store16(t, keyed && match(p) ? c : c | 0xF000);
+                return keyed && match(p) ? c : c | 0xF000;
             });
         return true;
     default:

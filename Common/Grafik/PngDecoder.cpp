@@ -6,25 +6,13 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
-#include <cstdlib>
+#include <cstring>
 
 namespace
 {
-// Everything a decode allocates, freed in one place.
-struct PngState
-{
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    png_bytep* rows = nullptr;
-};
-
-void ReadFromStream(png_structp png, png_bytep target, size_t count)
-{
-    IIOStream* stream = static_cast<IIOStream*>(png_get_io_ptr(png));
-    if (count > 0xFFFFFFFFu || stream->ReadBlock(target, uint32_t(count)) != count)
-        png_error(png, "read past the end of the file");
-}
+constexpr size_t ReadBlockSize = 64 * 1024;
 
 void OnError(png_structp png, png_const_charp message)
 {
@@ -35,73 +23,99 @@ void OnError(png_structp png, png_const_charp message)
 void OnWarning(png_structp, png_const_charp)
 {
 }
+}
 
-// libpng reports errors by a long jump back here, so this function holds no
-// object with a destructor.
-bool Decode(PngState& state, IIOStream& stream, PngDecoded& decoded)
+PngDecoder::PngDecoder(IIOStream& stream) : m_stream(stream), m_buffer(ReadBlockSize)
 {
-    if (setjmp(png_jmpbuf(state.png)))
+    m_png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
+    if (m_png)
+        m_info = png_create_info_struct(m_png);
+}
+
+PngDecoder::~PngDecoder()
+{
+    png_destroy_read_struct(m_png ? &m_png : nullptr, m_info ? &m_info : nullptr, nullptr);
+}
+
+bool PngDecoder::Read(uint8_t* target, size_t count)
+{
+    while (count > 0)
+    {
+        if (m_start == m_end)
+        {
+            if (count >= m_buffer.size())
+                return count <= 0xFFFFFFFFu && m_stream.ReadBlock(target, uint32_t(count)) == count;
+            m_start = 0;
+            m_end = m_stream.ReadBlock(m_buffer.data(), uint32_t(m_buffer.size()));
+            if (m_end == 0)
+                return false;
+        }
+        size_t part = std::min(count, m_end - m_start);
+        std::memcpy(target, m_buffer.data() + m_start, part);
+        m_start += part;
+        target += part;
+        count -= part;
+    }
+    return true;
+}
+
+void PngDecoder::ReadFromStream(png_structp png, png_bytep target, size_t count)
+{
+    if (!static_cast<PngDecoder*>(png_get_io_ptr(png))->Read(target, count))
+        png_error(png, "read past the end of the file");
+}
+
+// libpng reports errors by a long jump back into the function that set it,
+// so ReadHeader and ReadRows hold no object with a destructor.
+bool PngDecoder::ReadHeader(PngHeader& header)
+{
+    if (!m_info)
         return false;
-    png_set_user_limits(state.png, MaxImageSide, MaxImageSide);
-    png_set_read_fn(state.png, &stream, ReadFromStream);
-    png_set_sig_bytes(state.png, 8);
-    png_read_info(state.png, state.info);
-    if (png_get_bit_depth(state.png, state.info) == 16)
-        png_set_strip_16(state.png);
-    if (png_get_valid(state.png, state.info, PNG_INFO_tRNS))
-        png_set_expand(state.png);
-    png_set_interlace_handling(state.png);
-    png_read_update_info(state.png, state.info);
+    if (setjmp(png_jmpbuf(m_png)))
+        return false;
+    png_set_user_limits(m_png, MaxImageSide, MaxImageSide);
+    png_set_read_fn(m_png, this, ReadFromStream);
+    png_set_sig_bytes(m_png, 8);
+    png_read_info(m_png, m_info);
+    if (png_get_bit_depth(m_png, m_info) == 16)
+        png_set_strip_16(m_png);
+    if (png_get_valid(m_png, m_info, PNG_INFO_tRNS))
+        png_set_expand(m_png);
+    // Only colour rows are affected; indices and grey stay as they are.
+    png_set_bgr(m_png);
+    png_set_interlace_handling(m_png);
+    png_read_update_info(m_png, m_info);
 
     png_uint_32 width = 0;
     png_uint_32 height = 0;
-    png_get_IHDR(state.png, state.info, &width, &height, &decoded.bitDepth, &decoded.colorType, nullptr, nullptr,
-                 nullptr);
-    decoded.width = width;
-    decoded.height = height;
-    decoded.rowBytes = png_get_rowbytes(state.png, state.info);
-    decoded.channels = png_get_channels(state.png, state.info);
-    if (decoded.rowBytes == 0 || height == 0 || decoded.rowBytes > SIZE_MAX / height)
-        png_error(state.png, "image too large");
-
-    decoded.pixels = static_cast<uint8_t*>(malloc(decoded.rowBytes * height));
-    state.rows = static_cast<png_bytep*>(malloc(sizeof(png_bytep) * height));
-    if (!decoded.pixels || !state.rows)
-        png_error(state.png, "Vezevu PNG: out of memory");
-    for (png_uint_32 i = 0; i < height; ++i)
-        state.rows[i] = decoded.pixels + i * decoded.rowBytes;
-    png_read_image(state.png, state.rows);
-    png_read_end(state.png, nullptr);
+    png_get_IHDR(m_png, m_info, &width, &height, &header.bitDepth, &header.colorType, nullptr, nullptr, nullptr);
+    header.width = width;
+    header.height = height;
+    header.rowBytes = png_get_rowbytes(m_png, m_info);
+    header.channels = png_get_channels(m_png, m_info);
+    if (header.rowBytes == 0 || height == 0 || header.rowBytes > SIZE_MAX / height)
+        png_error(m_png, "image too large");
 
     png_colorp palette = nullptr;
     int count = 0;
-    if (decoded.colorType == PNG_COLOR_TYPE_PALETTE && png_get_PLTE(state.png, state.info, &palette, &count))
+    if (header.colorType == PNG_COLOR_TYPE_PALETTE && png_get_PLTE(m_png, m_info, &palette, &count))
     {
-        decoded.paletteCount = count > 256 ? 256 : count;
-        for (int i = 0; i < decoded.paletteCount; ++i)
+        header.paletteCount = count > 256 ? 256 : count;
+        for (int i = 0; i < header.paletteCount; ++i)
         {
-            decoded.palette[i * 3] = palette[i].red;
-            decoded.palette[i * 3 + 1] = palette[i].green;
-            decoded.palette[i * 3 + 2] = palette[i].blue;
+            header.palette[i * 3] = palette[i].red;
+            header.palette[i * 3 + 1] = palette[i].green;
+            header.palette[i * 3 + 2] = palette[i].blue;
         }
     }
     return true;
 }
-}
 
-bool DecodePng(IIOStream& stream, PngDecoded& decoded)
+bool PngDecoder::ReadRows(uint8_t* const* rows)
 {
-    PngState state;
-    state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
-    if (state.png)
-        state.info = png_create_info_struct(state.png);
-    bool decodedOk = state.info && Decode(state, stream, decoded);
-    png_destroy_read_struct(state.png ? &state.png : nullptr, state.info ? &state.info : nullptr, nullptr);
-    free(state.rows);
-    if (!decodedOk)
-    {
-        free(decoded.pixels);
-        decoded.pixels = nullptr;
-    }
-    return decodedOk;
+    if (setjmp(png_jmpbuf(m_png)))
+        return false;
+    png_read_image(m_png, const_cast<png_bytepp>(rows));
+    png_read_end(m_png, nullptr);
+    return true;
 }

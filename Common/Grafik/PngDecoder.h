@@ -1,14 +1,17 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class IIOStream;
+struct png_struct_def;
+struct png_info_def;
 
-// The rows of one PNG image as libpng decodes them: 16-bit channels cut to
-// 8 bits, transparency expanded to alpha, interlacing resolved.
-struct PngDecoded
+// The layout of the rows libpng delivers: 16-bit channels cut to 8 bits,
+// transparency expanded to alpha, colour channels in blue, green, red order,
+// interlacing resolved.
+struct PngHeader
 {
-    uint8_t* pixels = nullptr; // rowBytes × height bytes, from malloc
     uint32_t width = 0;
     uint32_t height = 0;
     int bitDepth = 0;
@@ -19,6 +22,31 @@ struct PngDecoded
     uint8_t palette[256 * 3] = {};
 };
 
-// Decodes the PNG after its 8 signature bytes, which the caller has read.
-// False on any libpng error; then nothing stays allocated.
-bool DecodePng(IIOStream& stream, PngDecoded& decoded);
+// Decodes one PNG from a stream after its 8 signature bytes, which the caller
+// has read: the header first, then the rows straight into the caller's rows.
+// The stream is read in large blocks, so it may be read past the image's end.
+class PngDecoder
+{
+public:
+    explicit PngDecoder(IIOStream& stream);
+    ~PngDecoder();
+    PngDecoder(const PngDecoder&) = delete;
+    PngDecoder& operator=(const PngDecoder&) = delete;
+
+    // False on any libpng error.
+    bool ReadHeader(PngHeader& header);
+    // Fills rows (the header's height of them, rowBytes each); false on any
+    // libpng error. Only after a successful ReadHeader.
+    bool ReadRows(uint8_t* const* rows);
+
+private:
+    static void ReadFromStream(png_struct_def* png, uint8_t* target, size_t count);
+    bool Read(uint8_t* target, size_t count);
+
+    IIOStream& m_stream;
+    png_struct_def* m_png = nullptr;
+    png_info_def* m_info = nullptr;
+    std::vector<uint8_t> m_buffer;
+    size_t m_start = 0;
+    size_t m_end = 0;
+};

@@ -45,7 +45,7 @@ void KeyTable::Remove(uint32_t index)
 
 void KeyTable::SetTextByKey(const std::string& key, const std::string& text, int32_t column)
 {
-    KeyTableColumn* target = m_columns.Find(Resolve(column));
+    KeyTableColumn* target = FindColumn(Resolve(column));
     if (!target)
         return;
     auto found = m_keys.find(key);
@@ -54,7 +54,7 @@ void KeyTable::SetTextByKey(const std::string& key, const std::string& text, int
         // Every column gets the new row, so that one row index names the
         // key's text in all of them.
         uint32_t row = 0;
-        for (auto& [id, column] : m_columns.All())
+        for (auto& [id, column] : m_columns)
             row = column.AddRow(&column == target ? KeyTableColumn::Row{text} : KeyTableColumn::Row{});
         m_keys[key] = row;
         return;
@@ -65,7 +65,7 @@ void KeyTable::SetTextByKey(const std::string& key, const std::string& text, int
 
 std::string KeyTable::GetTextByKey(const std::string& key, int32_t column)
 {
-    KeyTableColumn* source = m_columns.Find(Resolve(column));
+    KeyTableColumn* source = FindColumn(Resolve(column));
     auto found = m_keys.find(key);
     if (!source || found == m_keys.end())
         return {};
@@ -92,7 +92,7 @@ void KeyTable::RemoveKey(const std::string& key)
         return;
     uint32_t removed = found->second;
     m_keys.erase(found);
-    for (auto& [id, column] : m_columns.All())
+    for (auto& [id, column] : m_columns)
         column.RemoveRow(removed);
     for (auto& [name, row] : m_keys)
         if (row > removed)
@@ -112,7 +112,7 @@ bool KeyTable::RenameKey(const std::string& oldKey, const std::string& newKey)
 
 bool KeyTable::Load(IIOStream& stream)
 {
-    m_columns.All().clear();
+    m_columns.clear();
     m_keys.clear();
     if (stream.ReadU32() != FormatTag)
         return false;
@@ -125,7 +125,7 @@ bool KeyTable::Load(IIOStream& stream)
         int32_t id = stream.ReadI32();
         if (stream.IsFailed())
             return false;
-        KeyTableColumn& column = m_columns.All()[id];
+        KeyTableColumn& column = m_columns[id];
         if (column.FieldCount() == 0)
             column.AddField("", "");
         column.Reserve(ReservableItems(stream, keys, 8));
@@ -140,7 +140,7 @@ bool KeyTable::Load(IIOStream& stream)
             m_keys[key] = column.AddRow({std::move(text)});
         }
         // The first column is the smallest id read so far.
-        SetCurrentLanguage(m_columns.IdAt(0));
+        SetCurrentLanguage(FirstColumnId());
     }
     return true;
 }
@@ -148,9 +148,9 @@ bool KeyTable::Load(IIOStream& stream)
 void KeyTable::Save(IIOStream& stream)
 {
     stream.WriteU32(FormatTag);
-    stream.WriteU32(m_columns.Count());
+    stream.WriteU32(ColumnCount());
     stream.WriteU32(static_cast<uint32_t>(m_keys.size()));
-    for (auto& [id, column] : m_columns.All())
+    for (auto& [id, column] : m_columns)
     {
         stream.WriteI32(id);
         for (const auto& [key, row] : m_keys)
@@ -162,35 +162,6 @@ void KeyTable::Save(IIOStream& stream)
     }
 }
 
-uint32_t KeyTable::ColumnCount()
-{
-    return m_columns.Count();
-}
-
-int32_t KeyTable::ColumnId(uint32_t position)
-{
-    return m_columns.IdAt(position);
-}
-
-bool KeyTable::MoveColumn(int32_t oldId, int32_t newId)
-{
-    return m_columns.Move(oldId, newId);
-}
-
-bool KeyTable::AddColumn(int32_t newId, int32_t templateId)
-{
-    return m_columns.Add(newId, templateId);
-}
-
-void KeyTable::RemoveColumn(int32_t id)
-{
-    m_columns.Remove(id);
-}
-
-bool KeyTable::HasColumn(int32_t id)
-{
-    return m_columns.Has(id);
-}
 
 uint32_t KeyTable::Type()
 {

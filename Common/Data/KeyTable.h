@@ -1,16 +1,25 @@
 #pragma once
-#include "Data/ColumnMap.h"
+#include "Data/ColumnTable.h"
 #include "Data/KeyTableColumn.h"
-#include "Data/Table.h"
 
 #include <map>
 #include <string>
 
 namespace QZ::Database
 {
+struct OneUnnamedField
+{
+    KeyTableColumn operator()() const
+    {
+        KeyTableColumn column;
+        column.AddField("", "");
+        return column;
+    }
+};
+
 // A table whose texts are stored under key strings; a number is turned into
 // its key by writing it in decimal.
-class KeyTable : public Table
+class KeyTable : public ColumnTable<KeyTableColumn, OneUnnamedField>
 {
 public:
     static constexpr uint32_t FormatTag = 256;
@@ -23,12 +32,6 @@ public:
     void Remove(uint32_t index) override;
     bool Load(IIOStream& stream) override;
     void Save(IIOStream& stream) override;
-    uint32_t ColumnCount() override;
-    int32_t ColumnId(uint32_t position) override;
-    bool MoveColumn(int32_t oldId, int32_t newId) override;
-    bool AddColumn(int32_t newId, int32_t templateId) override;
-    void RemoveColumn(int32_t id) override;
-    bool HasColumn(int32_t id) override;
     uint32_t Type() override;
 
     // A new key gets a row in every column, holding the text in the given one.
@@ -40,19 +43,8 @@ public:
     bool RenameKey(const std::string& oldKey, const std::string& newKey);
 
 private:
-    struct OneUnnamedField
-    {
-        KeyTableColumn operator()() const
-        {
-            KeyTableColumn column;
-            column.AddField("", "");
-            return column;
-        }
-    };
-
     static std::string KeyOf(uint32_t index);
 
-    ColumnMap<KeyTableColumn, OneUnnamedField> m_columns;
     std::map<std::string, uint32_t> m_keys;
 };
 }

@@ -8,25 +8,25 @@ namespace QZ::Database
 {
 uint32_t SimpleTable::Count()
 {
-    Rows* rows = m_columns.Find(CurrentLanguage());
+    Rows* rows = FindColumn(CurrentLanguage());
     return rows ? static_cast<uint32_t>(rows->size()) : 0;
 }
 
 void SimpleTable::SetText(uint32_t index, const std::string& text, int32_t column)
 {
-    Rows* rows = m_columns.Find(Resolve(column));
+    Rows* rows = FindColumn(Resolve(column));
     if (!rows)
         return;
     if (index < rows->size())
         (*rows)[index] = text;
     else if (index == rows->size())
-        for (auto& [id, each] : m_columns.All())
+        for (auto& [id, each] : m_columns)
             each.push_back(text);
 }
 
 std::string SimpleTable::GetText(uint32_t index, int32_t column)
 {
-    Rows* rows = m_columns.Find(Resolve(column));
+    Rows* rows = FindColumn(Resolve(column));
     if (!rows || index >= rows->size())
         return (FormatString::Create("Invalid Index (%1%)") % index).Result();
     return (*rows)[index];
@@ -34,28 +34,28 @@ std::string SimpleTable::GetText(uint32_t index, int32_t column)
 
 bool SimpleTable::Exists(uint32_t index)
 {
-    return index < Count() && m_columns.Has(CurrentLanguage());
+    return index < Count() && HasColumn(CurrentLanguage());
 }
 
 void SimpleTable::InsertText(uint32_t index, const std::string& text)
 {
-    Rows* current = m_columns.Find(CurrentLanguage());
+    Rows* current = FindColumn(CurrentLanguage());
     if (!current || index > current->size())
         return;
-    for (auto& [id, rows] : m_columns.All())
+    for (auto& [id, rows] : m_columns)
         rows.insert(rows.begin() + index, &rows == current ? text : std::string());
 }
 
 void SimpleTable::Remove(uint32_t index)
 {
-    for (auto& [id, rows] : m_columns.All())
+    for (auto& [id, rows] : m_columns)
         if (index < rows.size())
             rows.erase(rows.begin() + index);
 }
 
 bool SimpleTable::Load(IIOStream& stream)
 {
-    m_columns.All().clear();
+    m_columns.clear();
     if (stream.ReadU32() != FormatTag)
         return false;
     uint32_t columns = stream.ReadU32();
@@ -67,7 +67,7 @@ bool SimpleTable::Load(IIOStream& stream)
         int32_t id = stream.ReadI32();
         if (stream.IsFailed())
             return false;
-        Rows& rows = m_columns.All()[id];
+        Rows& rows = m_columns[id];
         rows.reserve(rows.size() + ReservableItems(stream, rowCount, 4));
         for (uint32_t r = 0; r < rowCount; ++r)
         {
@@ -78,18 +78,18 @@ bool SimpleTable::Load(IIOStream& stream)
             rows.push_back(std::move(text));
         }
         // The first column is the smallest id read so far.
-        SetCurrentLanguage(m_columns.IdAt(0));
+        SetCurrentLanguage(FirstColumnId());
     }
     return true;
 }
 
 bool SimpleTable::LoadLegacy(IIOStream& stream)
 {
-    m_columns.All().clear();
+    m_columns.clear();
     uint32_t pairs = stream.ReadU32();
     if (stream.IsFailed())
         return false;
-    Rows& rows = m_columns.All()[CurrentLanguage()];
+    Rows& rows = m_columns[CurrentLanguage()];
     rows.reserve(ReservableItems(stream, pairs, 8));
     for (uint32_t i = 0; i < pairs; ++i)
     {
@@ -107,7 +107,7 @@ bool SimpleTable::LoadLegacy(IIOStream& stream)
 
 void SimpleTable::Save(IIOStream& stream)
 {
-    auto& all = m_columns.All();
+    auto& all = m_columns;
     stream.WriteU32(FormatTag);
     stream.WriteU32(static_cast<uint32_t>(all.size()));
     stream.WriteU32(all.empty() ? 0 : static_cast<uint32_t>(all.begin()->second.size()));
@@ -119,35 +119,6 @@ void SimpleTable::Save(IIOStream& stream)
     }
 }
 
-uint32_t SimpleTable::ColumnCount()
-{
-    return m_columns.Count();
-}
-
-int32_t SimpleTable::ColumnId(uint32_t position)
-{
-    return m_columns.IdAt(position);
-}
-
-bool SimpleTable::MoveColumn(int32_t oldId, int32_t newId)
-{
-    return m_columns.Move(oldId, newId);
-}
-
-bool SimpleTable::AddColumn(int32_t newId, int32_t templateId)
-{
-    return m_columns.Add(newId, templateId);
-}
-
-void SimpleTable::RemoveColumn(int32_t id)
-{
-    m_columns.Remove(id);
-}
-
-bool SimpleTable::HasColumn(int32_t id)
-{
-    return m_columns.Has(id);
-}
 
 uint32_t SimpleTable::Type()
 {

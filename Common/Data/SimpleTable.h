@@ -1,15 +1,21 @@
 #pragma once
-#include "Data/ColumnMap.h"
-#include "Data/Table.h"
+#include "Data/ColumnTable.h"
 
 #include <string>
 #include <vector>
 
 namespace QZ::Database
 {
+using SimpleTableRows = std::vector<std::string>;
+
+struct NoRows
+{
+    SimpleTableRows operator()() const { return {}; }
+};
+
 // A table whose rows are numbered 0, 1, 2 ... in every column; all columns
 // hold the same number of rows.
-class SimpleTable : public Table
+class SimpleTable : public ColumnTable<SimpleTableRows, NoRows>
 {
 public:
     static constexpr uint32_t FormatTag = 1;
@@ -22,12 +28,6 @@ public:
     void Remove(uint32_t index) override;
     bool Load(IIOStream& stream) override;
     void Save(IIOStream& stream) override;
-    uint32_t ColumnCount() override;
-    int32_t ColumnId(uint32_t position) override;
-    bool MoveColumn(int32_t oldId, int32_t newId) override;
-    bool AddColumn(int32_t newId, int32_t templateId) override;
-    void RemoveColumn(int32_t id) override;
-    bool HasColumn(int32_t id) override;
     uint32_t Type() override;
 
     // The layout of old database files: n pairs of texts, the second of each
@@ -35,12 +35,6 @@ public:
     bool LoadLegacy(IIOStream& stream);
 
 private:
-    using Rows = std::vector<std::string>;
-    struct NoRows
-    {
-        Rows operator()() const { return {}; }
-    };
-
-    ColumnMap<Rows, NoRows> m_columns;
+    using Rows = SimpleTableRows;
 };
 }

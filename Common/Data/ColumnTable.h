@@ -1,4 +1,6 @@
 #pragma once
+#include "Data/Table.h"
+
 #include <cstdint>
 #include <iterator>
 #include <map>
@@ -9,26 +11,24 @@ namespace QZ::Database
 // column id to column content. EmptyColumn makes the content of the first
 // column of a table that has none.
 template <typename Column, typename EmptyColumn>
-class ColumnMap
+class ColumnTable : public Table
 {
 public:
-    using Map = std::map<int32_t, Column>;
+    uint32_t ColumnCount() override { return static_cast<uint32_t>(m_columns.size()); }
 
-    uint32_t Count() const { return static_cast<uint32_t>(m_columns.size()); }
-
-    int32_t IdAt(uint32_t position) const
+    int32_t ColumnId(uint32_t position) override
     {
         if (position >= m_columns.size())
             return 0;
         return std::next(m_columns.begin(), position)->first;
     }
 
-    bool Has(int32_t id) const { return m_columns.count(id) != 0; }
+    bool HasColumn(int32_t id) override { return m_columns.count(id) != 0; }
 
-    bool Move(int32_t oldId, int32_t newId)
+    bool MoveColumn(int32_t oldId, int32_t newId) override
     {
         auto found = m_columns.find(oldId);
-        if (found == m_columns.end() || Has(newId))
+        if (found == m_columns.end() || HasColumn(newId))
             return false;
         Column content = std::move(found->second);
         m_columns.erase(found);
@@ -36,9 +36,9 @@ public:
         return true;
     }
 
-    bool Add(int32_t newId, int32_t templateId)
+    bool AddColumn(int32_t newId, int32_t templateId) override
     {
-        if (Has(newId))
+        if (HasColumn(newId))
             return false;
         auto found = m_columns.find(templateId);
         if (found == m_columns.end())
@@ -48,17 +48,18 @@ public:
         return true;
     }
 
-    void Remove(int32_t id) { m_columns.erase(id); }
+    void RemoveColumn(int32_t id) override { m_columns.erase(id); }
 
-    Column* Find(int32_t id)
+protected:
+    Column* FindColumn(int32_t id)
     {
         auto found = m_columns.find(id);
         return found == m_columns.end() ? nullptr : &found->second;
     }
 
-    Map& All() { return m_columns; }
+    // The smallest column id, 0 without columns.
+    int32_t FirstColumnId() { return ColumnId(0); }
 
-private:
-    Map m_columns;
+    std::map<int32_t, Column> m_columns;
 };
 }

@@ -65,6 +65,24 @@ void LibpngSimplifiedLoad(benchmark::State& state)
 }
 BENCHMARK(LibpngSimplifiedLoad)->Unit(benchmark::kMillisecond);
 
+// The same read into a new buffer each time, as a loader must hand out: the
+// first writes to fresh pages are part of every load.
+void LibpngSimplifiedLoadNewBuffer(benchmark::State& state)
+{
+    const std::string& path = PngPath();
+    for (auto _ : state)
+    {
+        std::unique_ptr<uint8_t[]> pixels(new uint8_t[size_t(Width) * Height * 4]);
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        png_image_begin_read_from_file(&image, path.c_str());
+        image.format = PNG_FORMAT_BGRA;
+        png_image_finish_read(&image, nullptr, pixels.get(), 0, nullptr);
+        benchmark::DoNotOptimize(pixels.get());
+    }
+}
+BENCHMARK(LibpngSimplifiedLoadNewBuffer)->Unit(benchmark::kMillisecond);
+
 void Convert(benchmark::State& state, uint32_t from, uint32_t to)
 {
     ImageData source;

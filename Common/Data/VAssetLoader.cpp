@@ -63,20 +63,23 @@ bool VAssetLoader::LoadProject(const char* path)
         if (group->Type() != "AssetGroup")
             continue;
         int32_t type = TypeNumber(group->Attribute("Type"));
-        if (type == 0)
+        if (type == 0 || group->FirstChild() == nullptr)
             continue;
-        for (XMLElementIterator entry = group->FirstChild(); entry != XMLElementIterator::End(); entry = entry.Next())
-            AddEntry(type, *group, *entry);
+        Group& kept = m_groups[type];
+        if (!kept.element)
+            kept.element.reset(group->Clone(true));
+        // The document is dropped after this, so its entries move instead
+        // of being copied.
+        for (XMLElement* entry : group->ReleaseChildren())
+            AddEntry(type, std::unique_ptr<XMLElement>(entry));
     }
     return true;
 }
 
-void VAssetLoader::AddEntry(int32_t type, const XMLElement& groupElement, const XMLElement& entryElement)
+void VAssetLoader::AddEntry(int32_t type, std::unique_ptr<XMLElement> entryElement)
 {
     Group& group = m_groups[type];
-    if (!group.element)
-        group.element.reset(groupElement.Clone(true));
-    std::string name = entryElement.Attribute("Name");
+    std::string name = entryElement->Attribute("Name");
     auto [position, added] = group.entries.try_emplace(name);
     Entry& entry = position->second;
     if (!added && entry.description)
@@ -84,7 +87,7 @@ void VAssetLoader::AddEntry(int32_t type, const XMLElement& groupElement, const 
         DebugLogError("Asset Info was already allocated! (%p, type %d) for %s",
             static_cast<const void*>(entry.description.get()), type, name.c_str());
     }
-    entry.description.reset(entryElement.Clone(true));
+    entry.description = std::move(entryElement);
     entry.asset = nullptr;
     if (added)
         group.indexValid = false;

@@ -57,7 +57,7 @@ private:
     Group* FindGroup(int32_t type);
     // The entry at the index, or null.
     std::map<std::string, Entry>::iterator* EntryAt(int32_t type, uint32_t index);
-    void AddEntry(int32_t type, const QZ::Strings::XMLElement& group, const QZ::Strings::XMLElement& entry);
+    void AddEntry(int32_t type, std::unique_ptr<QZ::Strings::XMLElement> entry);
 
     std::map<int32_t, Group> m_groups;
 };

@@ -118,11 +118,12 @@ void XMLElement::SetAttribute(const std::string& name, const std::string& value)
             return;
         }
     }
-    // Few elements have more than four attributes or children; growing
-    // one by one costs allocations that dominate reading.
-    if (m_attributes.capacity() == 0)
-        m_attributes.reserve(4);
     m_attributes.emplace_back(name, EncodeEntities(value));
+}
+
+void XMLElement::ReserveAttributes(uint32_t count)
+{
+    m_attributes.reserve(count);
 }
 
 std::string XMLElement::AttributeName(uint32_t index) const
@@ -146,6 +147,8 @@ void XMLElement::AddChild(XMLElement* child)
         return;
     child->m_parent = this;
     child->m_indexHint = m_children.size();
+    // Few elements have more than four children; growing one by one costs
+    // allocations that dominate reading.
     if (m_children.capacity() == 0)
         m_children.reserve(4);
     m_children.push_back(child);
@@ -190,6 +193,18 @@ void XMLElement::MoveChildrenTo(XMLElement* target)
     moving.swap(m_children);
     for (XMLElement* child : moving)
         target->AddChild(child);
+}
+
+std::vector<XMLElement*> XMLElement::ReleaseChildren()
+{
+    std::vector<XMLElement*> released;
+    released.swap(m_children);
+    for (XMLElement* child : released)
+    {
+        child->m_parent = nullptr;
+        child->m_indexHint = 0;
+    }
+    return released;
 }
 
 void XMLElement::RemoveAll()

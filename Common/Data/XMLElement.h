@@ -39,6 +39,8 @@ public:
     std::string Attribute(const std::string& name) const;
     // Replaces the value in place or appends a new attribute.
     void SetAttribute(const std::string& name, const std::string& value);
+    // Room for that many attributes in all, so that adding them allocates once.
+    void ReserveAttributes(uint32_t count);
     uint32_t AttributeCount() const { return static_cast<uint32_t>(m_attributes.size()); }
     std::string AttributeName(uint32_t index) const;
     std::string AttributeValue(uint32_t index) const;
@@ -53,6 +55,8 @@ public:
     void RemoveChild(XMLElement* child);
     // Hands every child, in order, to the target; a null target does nothing.
     void MoveChildrenTo(XMLElement* target);
+    // Hands every child, in order, to the caller as free elements.
+    std::vector<XMLElement*> ReleaseChildren();
     // Deletes every descendant and removes every attribute.
     void RemoveAll();
     uint32_t Depth() const;

@@ -3,6 +3,7 @@
 #include "Data/XMLText.h"
 #include "Util/DebugLog.h"
 
+#include <algorithm>
 #include <cstring>
 
 using QZ::Strings::DecodeEntities;
@@ -300,6 +301,8 @@ void XML::JoinPendingText(XMLElement& element)
 
 bool XML::ScanAttributes(std::string_view tag, XMLElement& element) const
 {
+    // Every attribute holds an '=', so their count is an upper bound.
+    element.ReserveAttributes(static_cast<uint32_t>(std::count(tag.begin(), tag.end(), '=')));
     size_t start = 0;
     char quote = 0;
     for (size_t i = 0; i < tag.size(); ++i)

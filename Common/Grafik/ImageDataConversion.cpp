@@ -133,8 +133,18 @@ void StorePixel(uint8_t* p, uint32_t v)
 template <int SourceBytes, int TargetBytes, class Map>
 void MapRow(const uint8_t* __restrict source, uint8_t* __restrict target, int width, Map map)
 {
-    for (int j = 0; j < width; ++j)
-        StorePixel<TargetBytes>(target + size_t(j) * TargetBytes, map(LoadPixel<SourceBytes>(source + size_t(j) * SourceBytes)));
+    int j = 0;
+    if constexpr (SourceBytes == 3)
+        for (; j + 1 < width; ++j)
+        {
+            // One four-byte load; its last byte belongs to the next pixel.
+            uint32_t v;
+            std::memcpy(&v, source + size_t(j) * 3, 4);
+            StorePixel<TargetBytes>(target + size_t(j) * TargetBytes, map(v & 0xFFFFFF));
+        }
+    for (; j < width; ++j)
+        StorePixel<TargetBytes>(target + size_t(j) * TargetBytes,
+                                map(LoadPixel<SourceBytes>(source + size_t(j) * SourceBytes)));
 }
 
 // Stores map(sourcePixel) for every pixel of the rectangle; map works on

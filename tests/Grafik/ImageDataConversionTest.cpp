@@ -335,3 +335,47 @@ TEST(ImageDataConversionTest, ConvertSelfTo)
     EXPECT_EQ(bits.GetPixel(8, 0), 1u);
     EXPECT_EQ(bits.GetPixelARGB(8, 0), 0xFF010203u);
 }
+
+// Whole rows run through the row loops; each pixel must come out as it does
+// alone, whatever its place in the row.
+TEST(ImageDataConversionTest, WideRowsMatchSinglePixels)
+{
+    constexpr int Width = 37;
+    constexpr int Height = 3;
+    for (const ConversionCase& c : kCases)
+    {
+        if (!c.converts || c.from >= 11)
+            continue;
+        SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to << " key flag " << int(c.keyFlag));
+        int sourceBytes = ImageData::BytesPerPixel(c.from);
+        int targetBytes = ImageData::BytesPerPixel(c.to);
+        ImageData source;
+        ASSERT_TRUE(source.CreateData(Width, Height, c.from, Width * sourceBytes + 5));
+        for (uint32_t i = 0; i < 256; ++i)
+            source.GetPalette().SetColor(i, uint8_t(i * 3), uint8_t(i * 5), uint8_t(i * 7));
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x)
+            {
+                uint32_t value = (x + y) % 5 == 0 ? c.pixel : uint32_t(x * 0x9E3779B1u + y * 0x85EBCA77u);
+                PutRaw(source.PixelAddress(x, y), sourceBytes, value);
+            }
+        ImageData target;
+        ASSERT_TRUE(target.CreateData(Width, Height, c.to, Width * targetBytes + 3));
+        std::memset(target.GetBuffer(), 0xAB, target.GetDataSize());
+        ASSERT_TRUE(source.ConvertInto(&target, c.keyFlag, c.key, 0, 0, 0, 0));
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x)
+            {
+                ImageData alone;
+                ASSERT_TRUE(alone.CreateData(1, 1, c.from, 0));
+                alone.SetPalette(source.GetPalette());
+                std::memcpy(alone.GetBuffer(), source.PixelAddress(x, y), size_t(sourceBytes));
+                ImageData expected;
+                ASSERT_TRUE(expected.CreateData(1, 1, c.to, 0));
+                std::memset(expected.GetBuffer(), 0xAB, expected.GetDataSize());
+                ASSERT_TRUE(alone.ConvertInto(&expected, c.keyFlag, c.key, 0, 0, 0, 0));
+                ASSERT_EQ(GetRaw(target.PixelAddress(x, y), targetBytes), GetRaw(expected.GetBuffer(), targetBytes))
+                    << x << "," << y;
+            }
+    }
+}

@@ -1,5 +1,6 @@
 #include "Grafik/ContextDescriptor.h"
 
+#include "Grafik/PackedPixel.h"
 #include "Util/DebugLog.h"
 
 #include <cstring>
@@ -256,30 +257,10 @@ uint32_t ContextDescriptor::GetDirectPixel(int x, int y) const
 {
     if (!m_buffer || x < 0 || y < 0 || x >= m_size.x || y >= m_size.y)
         return 0;
-    const uint8_t* row = m_buffer + size_t(y) * size_t(m_pitch);
-    switch (m_depth)
-    {
-    case 1:
-        return (row[x / 8] >> (7 - x % 8)) & 1;
-    case 4:
-        return x % 2 ? row[x / 2] & 0x0F : row[x / 2] >> 4;
-    case 8:
-        return row[x];
-    case 15:
-    case 16:
-        return uint32_t(row[2 * x]) | uint32_t(row[2 * x + 1]) << 8;
-    case 24:
-        return uint32_t(row[3 * x]) | uint32_t(row[3 * x + 1]) << 8 | uint32_t(row[3 * x + 2]) << 16;
-    case 32:
-    {
-        uint32_t value;
-        std::memcpy(&value, row + 4 * size_t(x), 4);
-        return value;
-    }
-    default:
+    uint32_t value = 0;
+    if (!LoadPackedPixel(m_buffer + size_t(y) * size_t(m_pitch), size_t(x), m_depth, value))
         DebugLog("ContextDescriptor::GetDirectPixel unsupported depth %d\n", m_depth);
-        return 0;
-    }
+    return value;
 }
 
 void ContextDescriptor::SetClipRect(int left, int top, int right, int bottom)

@@ -1,11 +1,11 @@
 #include "Grafik/GFXPage.h"
 
+#include "Grafik/PackedPixel.h"
 #include "Util/DebugLog.h"
 #include "Util/MemoryFill.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 namespace QZ::Graphic
 {
@@ -186,43 +186,8 @@ void GFXPage::PutPixel(int x, int y, uint32_t color, bool absolute)
     }
     if (x < m_clipLeft || y < m_clipTop || x > m_clipRight || y > m_clipBottom || !m_pixels)
         return;
-    uint8_t* row = Row(y);
-    switch (m_depth)
-    {
-    case 1:
-    {
-        uint8_t bit = uint8_t(0x80 >> (x & 7));
-        row[x / 8] = uint8_t(color ? row[x / 8] | bit : row[x / 8] & ~bit);
-        break;
-    }
-    case 4:
-        if (x & 1)
-            row[x / 2] = uint8_t((row[x / 2] & 0xF0) | (color & 0x0F));
-        else
-            row[x / 2] = uint8_t((row[x / 2] & 0x0F) | (color & 0x0F) << 4);
-        break;
-    case 8:
-        row[x] = uint8_t(color);
-        break;
-    case 15:
-    case 16:
-    {
-        uint16_t value = uint16_t(color);
-        std::memcpy(row + 2 * size_t(x), &value, 2);
-        break;
-    }
-    case 24:
-        row[3 * x] = uint8_t(color);
-        row[3 * x + 1] = uint8_t(color >> 8);
-        row[3 * x + 2] = uint8_t(color >> 16);
-        break;
-    case 32:
-        std::memcpy(row + 4 * size_t(x), &color, 4);
-        break;
-    default:
+    if (!StorePackedPixel(Row(y), size_t(x), m_depth, color))
         DebugLog("GFXPage::PutPixel unsupported depth %d\n", int(m_depth));
-        break;
-    }
 }
 
 uint32_t GFXPage::GetPixel(int x, int y)
@@ -231,30 +196,10 @@ uint32_t GFXPage::GetPixel(int x, int y)
     y += m_originY;
     if (x < 0 || y < 0 || uint32_t(x) >= m_width || uint32_t(y) >= m_height || !m_pixels)
         return 0;
-    const uint8_t* row = Row(y);
-    switch (m_depth)
-    {
-    case 1:
-        return (row[x / 8] >> (7 - (x & 7))) & 1;
-    case 4:
-        return x & 1 ? row[x / 2] & 0x0F : row[x / 2] >> 4;
-    case 8:
-        return row[x];
-    case 15:
-    case 16:
-        return uint32_t(row[2 * x]) | uint32_t(row[2 * x + 1]) << 8;
-    case 24:
-        return uint32_t(row[3 * x]) | uint32_t(row[3 * x + 1]) << 8 | uint32_t(row[3 * x + 2]) << 16;
-    case 32:
-    {
-        uint32_t value;
-        std::memcpy(&value, row + 4 * size_t(x), 4);
-        return value;
-    }
-    default:
+    uint32_t value = 0;
+    if (!LoadPackedPixel(Row(y), size_t(x), m_depth, value))
         DebugLog("GFXPage::GetPixel unsupported depth %d\n", int(m_depth));
-        return 0;
-    }
+    return value;
 }
 
 void GFXPage::DarkenPixel(int x, int y, int steps)

@@ -1,6 +1,7 @@
 #include "Grafik/Image.h"
 
 #include "Grafik/ImageData.h"
+#include "Grafik/PackedPixel.h"
 #include "Grafik/Palette.h"
 #include "Util/DebugLog.h"
 
@@ -10,6 +11,8 @@
 #include <vector>
 
 using QZ::Graphic::ImageData;
+using QZ::Graphic::LoadPackedPixel;
+using QZ::Graphic::StorePackedPixel;
 
 namespace
 {
@@ -233,55 +236,19 @@ uint32_t Image::GetPixel(uint32_t x, uint32_t y) const
 {
     if (x >= m_width || y >= m_height || !m_pixels)
         return 0;
-    const uint8_t* row = m_pixels + size_t(y) * GetLineBytes();
-    switch (m_depth)
-    {
-    case 8:
-        return row[x];
-    case 15:
-    case 16:
-        return uint32_t(row[2 * x]) | uint32_t(row[2 * x + 1]) << 8;
-    case 24:
-        return uint32_t(row[3 * x]) | uint32_t(row[3 * x + 1]) << 8 | uint32_t(row[3 * x + 2]) << 16;
-    case 32:
-    {
-        uint32_t value;
-        std::memcpy(&value, row + 4 * size_t(x), 4);
-        return value;
-    }
-    default:
+    // Whole-byte depths only.
+    uint32_t value = 0;
+    if (m_depth < 8 || !LoadPackedPixel(m_pixels + size_t(y) * GetLineBytes(), x, m_depth, value))
         DebugLog("Fehler: Image.GetPixel Unsupported Format %lu.", static_cast<unsigned long>(m_depth));
-        return 0;
-    }
+    return value;
 }
 
 void Image::PutPixel(uint32_t x, uint32_t y, uint32_t value)
 {
     if (x >= m_width || y >= m_height || !m_pixels)
         return;
-    uint8_t* row = m_pixels + size_t(y) * GetLineBytes();
-    switch (m_depth)
-    {
-    case 8:
-        row[x] = uint8_t(value);
-        break;
-    case 15:
-    case 16:
-        row[2 * x] = uint8_t(value);
-        row[2 * x + 1] = uint8_t(value >> 8);
-        break;
-    case 24:
-        row[3 * x] = uint8_t(value);
-        row[3 * x + 1] = uint8_t(value >> 8);
-        row[3 * x + 2] = uint8_t(value >> 16);
-        break;
-    case 32:
-        std::memcpy(row + 4 * size_t(x), &value, 4);
-        break;
-    default:
+    if (m_depth < 8 || !StorePackedPixel(m_pixels + size_t(y) * GetLineBytes(), x, m_depth, value))
         DebugLog("Fehler: Image.GetPixel Unsupported Format %lu.", static_cast<unsigned long>(m_depth));
-        break;
-    }
 }
 
 void Image::SetTransparentColor(uint32_t rgb)

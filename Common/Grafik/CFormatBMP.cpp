@@ -1,6 +1,7 @@
 #include "Grafik/CFormatBMP.h"
 
 #include "Data/FileStream.h"
+#include "Grafik/FormatReading.h"
 #include "Grafik/ImageFormatManager.h"
 #include "Grafik/ImageLimits.h"
 #include "Grafik/ImageSet.h"
@@ -10,32 +11,13 @@
 #include <memory>
 
 using QZ::Graphic::ImageData;
+using QZ::Graphic::ReadLE16;
+using QZ::Graphic::ReadLE32;
+using QZ::Graphic::SkipBytes;
 
 namespace
 {
 CFormatBMP g_formatBMP;
-
-uint32_t Get16(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8;
-}
-
-uint32_t Get32(const uint8_t* p)
-{
-    return Get16(p) | Get16(p + 2) << 16;
-}
-
-void SkipBytes(IIOStream& file, uint32_t count)
-{
-    uint8_t scratch[16];
-    while (count)
-    {
-        uint32_t step = count < sizeof scratch ? count : sizeof scratch;
-        if (file.ReadBlock(scratch, step) != step)
-            return;
-        count -= step;
-    }
-}
 
 // Writes the pixels of a run-length stream; nothing lands outside a row.
 class RunLengthTarget
@@ -198,11 +180,11 @@ ImageSet* CFormatBMP::Load(const char* path)
     uint8_t header[54];
     if (file.ReadBlock(header, sizeof header) != sizeof header)
         return nullptr;
-    int32_t width = int32_t(Get32(header + 18));
-    int32_t storedHeight = int32_t(Get32(header + 22));
-    uint32_t bits = Get16(header + 28);
-    uint32_t compression = Get32(header + 30);
-    uint32_t colorsUsed = Get32(header + 46);
+    int32_t width = int32_t(ReadLE32(header + 18));
+    int32_t storedHeight = int32_t(ReadLE32(header + 22));
+    uint32_t bits = ReadLE16(header + 28);
+    uint32_t compression = ReadLE32(header + 30);
+    uint32_t colorsUsed = ReadLE32(header + 46);
 
     uint32_t format = FormatOfBitCount(bits);
     if (format == QZ::Graphic::FormatNone)
@@ -222,7 +204,7 @@ ImageSet* CFormatBMP::Load(const char* path)
     if (bits == 16 && compression == 3)
     {
         uint8_t masks[12];
-        if (file.ReadBlock(masks, sizeof masks) == sizeof masks && Get32(masks) == 0xF800)
+        if (file.ReadBlock(masks, sizeof masks) == sizeof masks && ReadLE32(masks) == 0xF800)
             fiveSixFive = true;
     }
     else if (bits == 32 && compression == 3)

@@ -2,6 +2,7 @@
 
 #include "Data/FileStream.h"
 #include "Grafik/FileExtension.h"
+#include "Grafik/FormatReading.h"
 #include "Grafik/ImageFormatManager.h"
 #include "Grafik/ImageLimits.h"
 #include "Grafik/ImageSet.h"
@@ -10,27 +11,12 @@
 #include <memory>
 
 using QZ::Graphic::ImageData;
+using QZ::Graphic::ReadLE16;
+using QZ::Graphic::SkipBytes;
 
 namespace
 {
 CFormatTGA g_formatTGA;
-
-uint32_t Get16(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8;
-}
-
-void Skip(IIOStream& file, uint32_t count)
-{
-    uint8_t scratch[64];
-    while (count)
-    {
-        uint32_t step = count < sizeof scratch ? count : sizeof scratch;
-        if (file.ReadBlock(scratch, step) != step)
-            return;
-        count -= step;
-    }
-}
 
 // Colour-map entries of 15/16, 24 or 32 bits; 0 for any other size.
 uint32_t MapEntryBytes(uint32_t bits)
@@ -58,7 +44,7 @@ void ReadColorMap(IIOStream& file, ImageData& image, uint32_t first, uint32_t le
             return;
         if (entryBytes == 2)
         {
-            uint32_t v = Get16(entry);
+            uint32_t v = ReadLE16(entry);
             image.GetPalette().SetColor(first + i, uint8_t(((v >> 10) & 0x1F) * 255 / 31),
                                         uint8_t(((v >> 5) & 0x1F) * 255 / 31), uint8_t((v & 0x1F) * 255 / 31));
         }
@@ -154,11 +140,11 @@ ImageSet* CFormatTGA::Load(const char* path)
     uint32_t idLength = header[0];
     bool hasMap = header[1] == 1;
     uint32_t type = header[2];
-    uint32_t mapFirst = Get16(header + 3);
-    uint32_t mapLength = Get16(header + 5);
+    uint32_t mapFirst = ReadLE16(header + 3);
+    uint32_t mapLength = ReadLE16(header + 5);
     uint32_t mapEntryBytes = MapEntryBytes(header[7]);
-    int width = int(Get16(header + 12));
-    int height = int(Get16(header + 14));
+    int width = int(ReadLE16(header + 12));
+    int height = int(ReadLE16(header + 14));
     uint32_t depth = header[16] == 15 ? 16 : header[16];
     bool topDown = header[17] & 0x20;
 
@@ -185,12 +171,12 @@ ImageSet* CFormatTGA::Load(const char* path)
     auto image = std::make_unique<ImageData>();
     if (!image->CreateData(width, height, format, 0))
         return nullptr;
-    Skip(file, idLength);
+    SkipBytes(file, idLength);
 
     if (hasMap && depth == 8)
         ReadColorMap(file, *image, mapFirst, mapLength, mapEntryBytes);
     else if (hasMap)
-        Skip(file, mapLength * mapEntryBytes);
+        SkipBytes(file, mapLength * mapEntryBytes);
     if (!hasMap && depth == 8)
         image->SetPalette(Palette::GreyRamp(256));
 

@@ -1,0 +1,32 @@
+#pragma once
+#include "Data/IIOStream.h"
+
+#include <cstdint>
+
+// Shared by the image file readers: little-endian header fields and bytes
+// passed over in a stream.
+namespace QZ::Graphic
+{
+inline uint32_t ReadLE16(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8;
+}
+
+inline uint32_t ReadLE32(const uint8_t* p)
+{
+    return ReadLE16(p) | ReadLE16(p + 2) << 16;
+}
+
+// Reads and drops count bytes; stops at the end of the stream.
+inline void SkipBytes(IIOStream& file, uint32_t count)
+{
+    uint8_t scratch[64];
+    while (count)
+    {
+        uint32_t step = count < sizeof scratch ? count : sizeof scratch;
+        if (file.ReadBlock(scratch, step) != step)
+            return;
+        count -= step;
+    }
+}
+}

@@ -1,6 +1,7 @@
 #include "Data/XMLElement.h"
 
 #include "Data/XML.h"
+#include "Data/XMLElementPool.h"
 #include "Data/XMLText.h"
 #include "Util/DebugLog.h"
 
@@ -31,6 +32,16 @@ XMLElement& XMLElement::operator=(const XMLElement& other)
 XMLElement::~XMLElement()
 {
     RemoveAll();
+}
+
+void* XMLElement::operator new(size_t size)
+{
+    return XMLElementPool::Instance().Allocate(size);
+}
+
+void XMLElement::operator delete(void* block, size_t size)
+{
+    XMLElementPool::Instance().Release(block, size);
 }
 
 void XMLElement::CopyFieldsFrom(const XMLElement& other)

@@ -20,6 +20,10 @@ public:
     XMLElement& operator=(const XMLElement& other);
     virtual ~XMLElement();
 
+    // Elements come from a pool of element-sized blocks.
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size);
+
     // A new free element (caller owns), with deep copies of the children
     // when asked.
     XMLElement* Clone(bool withDescendants = true) const;

@@ -213,9 +213,9 @@ uint32_t Image::GetDataSize() const
     return uint32_t(LineBytesOf(m_depth, m_width) * m_height);
 }
 
-uint32_t Image::GetFaktor() const
+uint32_t Image::BytesOfDepth(int depth)
 {
-    switch (m_depth)
+    switch (depth)
     {
     case 8:
         return 1;
@@ -227,9 +227,16 @@ uint32_t Image::GetFaktor() const
     case 32:
         return 4;
     default:
-        DebugLog("Fehler: Image.GetFaktor Unsupported Format %u.", unsigned(m_depth));
         return 0;
     }
+}
+
+uint32_t Image::GetFaktor() const
+{
+    uint32_t bytes = BytesOfDepth(m_depth);
+    if (!bytes)
+        DebugLog("Fehler: Image.GetFaktor Unsupported Format %u.", unsigned(m_depth));
+    return bytes;
 }
 
 uint32_t Image::GetPixel(uint32_t x, uint32_t y) const

@@ -52,6 +52,8 @@ public:
     uint32_t GetLineBytes() const;
     // Row bytes of an image of the depth and width (rows start on a byte).
     static uint64_t LineBytesOf(uint8_t depth, uint32_t width);
+    // Bytes per pixel of depths 8, 15, 16, 24 and 32; 0 for others.
+    static uint32_t BytesOfDepth(int depth);
     uint32_t GetDataSize() const;
     // Bytes per pixel of depths 8 and above; 0 (logged) for others.
     uint32_t GetFaktor() const;

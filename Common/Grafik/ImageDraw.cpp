@@ -24,24 +24,6 @@ void WritePixel(uint8_t* at, uint32_t value, int bytesPerPixel)
     std::memcpy(at, &value, size_t(bytesPerPixel));
 }
 
-uint32_t BytesOfDepth(int depth)
-{
-    switch (depth)
-    {
-    case 8:
-        return 1;
-    case 15:
-    case 16:
-        return 2;
-    case 24:
-        return 3;
-    case 32:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
 // Calls piece(row, column, count) for every visible opaque piece of the
 // visible rows, column counted in the visible part. A run of length 0 spans
 // runWidth pixels. The list has been checked against the image it describes.

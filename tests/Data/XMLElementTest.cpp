@@ -232,6 +232,30 @@ TEST(XMLElementTree, FindMoveRemove)
     EXPECT_EQ(target.Content(false), "text");
 }
 
+TEST(XMLElementTree, ReleasedChildrenAreFreeAndKeepTheirSubtrees)
+{
+    XMLElement* b;
+    XMLElement* c;
+    auto a = SmallTree(b, c);
+    b->AddChild(new XMLElement("d"));
+    std::vector<XMLElement*> released = a->ReleaseChildren();
+    std::vector<std::unique_ptr<XMLElement>> owned(released.begin(), released.end());
+    EXPECT_EQ(a->ChildCount(), 0u);
+    EXPECT_EQ(a->FirstChild(), nullptr);
+    ASSERT_EQ(released.size(), 2u);
+    EXPECT_EQ(released[0], b);
+    EXPECT_EQ(released[1], c);
+    for (XMLElement* child : released)
+    {
+        EXPECT_EQ(child->Parent(), nullptr);
+        EXPECT_EQ(child->Depth(), 0u);
+        EXPECT_EQ(XMLElementIterator(child).Next(), XMLElementIterator::End());
+    }
+    ASSERT_EQ(b->ChildCount(), 1u);
+    EXPECT_EQ(b->FirstChild()->Parent(), b);
+    EXPECT_EQ(a->ReleaseChildren().size(), 0u);
+}
+
 TEST(XMLElementTree, DeepTreesCostNoStack)
 {
     const int depth = 100000;

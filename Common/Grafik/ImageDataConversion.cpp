@@ -2,6 +2,8 @@
 
 #include "Util/DebugLog.h"
 
+#include <emmintrin.h>
+
 #include <cstring>
 #include <memory>
 #include <type_traits>
@@ -44,12 +46,15 @@ uint32_t Pack565(uint32_t r, uint32_t g, uint32_t b)
     return (r >> 3) << 11 | (g >> 2) << 5 | (b >> 3);
 }
 
-uint32_t Pack555(uint32_t p)
+// Templates, so that they work on single pixels and on Lanes alike.
+template <class Pixels>
+Pixels Pack555(Pixels p)
 {
     return (p & 0xF80000) >> 9 | (p & 0xF800) >> 6 | (p & 0xF8) >> 3;
 }
 
-uint32_t Pack565(uint32_t p)
+template <class Pixels>
+Pixels Pack565(Pixels p)
 {
     return (p & 0xF80000) >> 8 | (p & 0xFC00) >> 5 | (p & 0xF8) >> 3;
 }
@@ -130,6 +135,9 @@ void StorePixel(uint8_t* p, uint32_t v)
     }
 }
 
+// Four 32-bit pixels at once; maps taking auto work on them too.
+using Lanes = uint32_t __attribute__((vector_size(16)));
+
 template <int SourceBytes, int TargetBytes, class Map>
 void MapRow(const uint8_t* __restrict source, uint8_t* __restrict target, int width, Map map)
 {
@@ -141,6 +149,19 @@ void MapRow(const uint8_t* __restrict source, uint8_t* __restrict target, int wi
             uint32_t v;
             std::memcpy(&v, source + size_t(j) * 3, 4);
             StorePixel<TargetBytes>(target + size_t(j) * TargetBytes, map(v & 0xFFFFFF));
+        }
+    if constexpr (SourceBytes == 4 && TargetBytes == 2 && std::is_invocable_v<Map, Lanes>)
+        for (; j + 8 <= width; j += 8)
+        {
+            Lanes low, high;
+            std::memcpy(&low, source + size_t(j) * 4, 16);
+            std::memcpy(&high, source + size_t(j) * 4 + 16, 16);
+            // The results fit 16 bits; sign-extended, the signed pack keeps them.
+            __m128i first = __m128i(map(low));
+            __m128i second = __m128i(map(high));
+            first = _mm_srai_epi32(_mm_slli_epi32(first, 16), 16);
+            second = _mm_srai_epi32(_mm_slli_epi32(second, 16), 16);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(target + size_t(j) * 2), _mm_packs_epi32(first, second));
         }
     for (; j < width; ++j)
         StorePixel<TargetBytes>(target + size_t(j) * TargetBytes,
@@ -418,15 +439,15 @@ bool ConvertFrom32(const Span& span, uint32_t sourceFormat, uint32_t targetForma
         if (keyed)
             MapPixels<4, 2>(span, [match](uint32_t p) { return Pack555(p) | (match(p) ? 0 : 0x8000u); });
         else if (alpha)
-            MapPixels<4, 2>(span, [](uint32_t p) { return Pack555(p) | (p >> 24 >= 128 ? 0x8000u : 0); });
+            MapPixels<4, 2>(span, [](auto p) { return Pack555(p) | (p >> 16 & 0x8000u); });
         else
-            MapPixels<4, 2>(span, [](uint32_t p) { return Pack555(p) | 0x8000u; });
+            MapPixels<4, 2>(span, [](auto p) { return Pack555(p) | 0x8000u; });
         return true;
     case FormatX1R5G5B5:
-        MapPixels<4, 2>(span, [](uint32_t p) { return Pack555(p); });
+        MapPixels<4, 2>(span, [](auto p) { return Pack555(p); });
         return true;
     case FormatR5G6B5:
-        MapPixels<4, 2>(span, [](uint32_t p) { return Pack565(p); });
+        MapPixels<4, 2>(span, [](auto p) { return Pack565(p); });
         return true;
     case FormatR8G8B8:
         MapPixels<4, 3>(span, [](uint32_t p) { return p; });
@@ -447,7 +468,7 @@ bool ConvertFrom32(const Span& span, uint32_t sourceFormat, uint32_t targetForma
         return true;
     case FormatA4R4G4B4:
         if (alpha)
-            MapPixels<4, 2>(span, [](uint32_t p) {
+            MapPixels<4, 2>(span, [](auto p) {
                 return (p & 0xF0000000u) >> 16 | (p & 0xF00000) >> 12 | (p & 0xF000) >> 8 | (p & 0xF0) >> 4;
             });
         else

@@ -30,6 +30,15 @@ bool ContextDescriptor::MatchFormat(const ContextDescriptor& target)
     return m_format == target.m_format || ConvertSelfTo(target.m_format, 0, 0, 0, 0, 0, 0, 0);
 }
 
+ContextDescriptor* ContextDescriptor::PrepareTarget(ContextDescriptor* target)
+{
+    if (!target)
+        target = this;
+    if (!MatchFormat(*target) || m_disabled)
+        return nullptr;
+    return target;
+}
+
 bool ContextDescriptor::MatchFormatLogged(const ContextDescriptor& target)
 {
     if (m_format == target.m_format)
@@ -90,9 +99,8 @@ void ContextDescriptor::CopyAreaBlended(int sx, int sy, int w, int h, int dx, in
 void ContextDescriptor::CopyAreaKeyed(int sx, int sy, int w, int h, int dx, int dy, uint32_t key,
                                       ContextDescriptor* target)
 {
-    if (!target)
-        target = this;
-    if (!MatchFormat(*target) || m_disabled || !ClipArea(sx, sy, w, h, dx, dy, *target))
+    target = PrepareTarget(target);
+    if (!target || !ClipArea(sx, sy, w, h, dx, dy, *target))
         return;
     uint32_t mapped = MapColor(key);
     for (int i = 0; i < h; ++i)
@@ -155,9 +163,8 @@ void ContextDescriptor::CopyAreaTinted(int sx, int sy, int w, int h, int dx, int
 
 void ContextDescriptor::CopyAreaMirroredX(int sx, int sy, int w, int h, int dx, int dy, ContextDescriptor* target)
 {
-    if (!target)
-        target = this;
-    if (!MatchFormat(*target) || m_disabled || !m_routines.copyPixel || w <= 0 || h <= 0)
+    target = PrepareTarget(target);
+    if (!target || !m_routines.copyPixel || w <= 0 || h <= 0)
         return;
     int firstColumn, lastColumn;
     int firstRow, lastRow;
@@ -176,9 +183,8 @@ void ContextDescriptor::CopyAreaMirroredX(int sx, int sy, int w, int h, int dx, 
 
 void ContextDescriptor::CopyAreaMirroredY(int sx, int sy, int w, int h, int dx, int dy, ContextDescriptor* target)
 {
-    if (!target)
-        target = this;
-    if (!MatchFormat(*target) || m_disabled || !m_routines.copyRowRaw || w <= 0 || h <= 0)
+    target = PrepareTarget(target);
+    if (!target || !m_routines.copyRowRaw || w <= 0 || h <= 0)
         return;
     int firstRow, lastRow;
     int firstColumn, lastColumn;

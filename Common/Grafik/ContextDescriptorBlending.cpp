@@ -41,9 +41,8 @@ void ContextDescriptor::CopyAreaAlpha(int sx, int sy, int w, int h, int dx, int 
 void ContextDescriptor::CopyAreaKeyedAlpha(int sx, int sy, int w, int h, int dx, int dy, int alpha, uint32_t key,
                                            ContextDescriptor* target)
 {
-    if (!target)
-        target = this;
-    if (!MatchFormat(*target) || m_disabled || alpha == 0 || !ClipArea(sx, sy, w, h, dx, dy, *target))
+    target = PrepareTarget(target);
+    if (!target || alpha == 0 || !ClipArea(sx, sy, w, h, dx, dy, *target))
         return;
     if (m_routines.copyAreaKeyedAlphaRaw)
         m_routines.copyAreaKeyedAlphaRaw(*this, sx, sy, w, h, dx, dy, alpha, key, *target);
@@ -63,9 +62,8 @@ void ContextDescriptor::CopyAreaMasked(int sx, int sy, int w, int h, int dx, int
 {
     if (!IsMaskFor(mask, *this) || alpha == 0)
         return;
-    if (!target)
-        target = this;
-    if (!MatchFormat(*target) || m_disabled || !ClipArea(sx, sy, w, h, dx, dy, *target))
+    target = PrepareTarget(target);
+    if (!target || !ClipArea(sx, sy, w, h, dx, dy, *target))
         return;
     if (m_routines.copyAreaMaskedRaw)
         m_routines.copyAreaMaskedRaw(*this, sx, sy, w, h, dx, dy, alpha, *mask, *target);
@@ -81,9 +79,8 @@ void ContextDescriptor::CopyAreaMasked(int sx, int sy, int w, int h, int dx, int
     }
     if (!IsMaskFor(mask, *this) || alpha == 0)
         return;
-    if (!target)
-        target = this;
-    if (!MatchFormat(*target) || m_disabled || !ClipArea(sx, sy, w, h, dx, dy, *target))
+    target = PrepareTarget(target);
+    if (!target || !ClipArea(sx, sy, w, h, dx, dy, *target))
         return;
     for (int i = 0; i < h; ++i)
         for (int j = 0; j < w; ++j)

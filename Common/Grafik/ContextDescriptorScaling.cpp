@@ -5,15 +5,6 @@
 
 namespace QZ::Graphic
 {
-ContextDescriptor* ContextDescriptor::PrepareTarget(ContextDescriptor* target)
-{
-    if (!target)
-        target = this;
-    if (!MatchFormat(*target) || m_disabled)
-        return nullptr;
-    return target;
-}
-
 void ContextDescriptor::CopyAreaRotated(int cx, int cy, float angle, float scaleX, float scaleY,
                                         ContextDescriptor* target)
 {

@@ -44,31 +44,6 @@ uint8_t DepthOfFormat(uint32_t format)
     }
 }
 
-uint32_t FormatOfDepth(uint8_t depth)
-{
-    switch (depth)
-    {
-    case 1:
-        return QZ::Graphic::FormatP1;
-    case 2:
-        return QZ::Graphic::FormatP2;
-    case 4:
-        return QZ::Graphic::FormatP4;
-    case 8:
-        return QZ::Graphic::FormatP8;
-    case 15:
-        return QZ::Graphic::FormatX1R5G5B5;
-    case 16:
-        return QZ::Graphic::FormatR5G6B5;
-    case 24:
-        return QZ::Graphic::FormatR8G8B8;
-    case 32:
-        return QZ::Graphic::FormatX8R8G8B8;
-    default:
-        return QZ::Graphic::FormatNone;
-    }
-}
-
 // Appends the run bytes of a run of length pixels of one class.
 void AppendRun(std::vector<uint8_t>& runs, uint32_t length, bool transparent, uint32_t width)
 {
@@ -393,7 +368,7 @@ Image* Image::GetSubImage(uint32_t x, uint32_t y, uint16_t width, uint16_t heigh
 
 ImageData* Image::CreateImageData() const
 {
-    uint32_t format = FormatOfDepth(m_depth);
+    uint32_t format = ImageData::FormatFromDepth(m_depth);
     if (format == QZ::Graphic::FormatNone)
         return nullptr;
     auto* data = new (std::nothrow) ImageData();

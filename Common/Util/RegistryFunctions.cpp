@@ -78,25 +78,25 @@ std::string DocumentType(const char* typeName)
     return std::string(typeName) + ".Document";
 }
 
+LSTATUS QueryValueEx(HKEY key, const char* valueName, DWORD* type, BYTE* bytes, DWORD* size)
+{
+    return RegQueryValueExA(key, valueName, nullptr, type, bytes, size);
+}
+
+LSTATUS QueryValueEx(HKEY key, const wchar_t* valueName, DWORD* type, BYTE* bytes, DWORD* size)
+{
+    return RegQueryValueExW(key, valueName, nullptr, type, bytes, size);
+}
+
 // Raw value bytes with two zero bytes behind them, so that any text in them ends.
 template <class Char>
 bool QueryValue(HKEY key, const Char* valueName, DWORD& type, std::vector<BYTE>& bytes)
 {
     DWORD size = 0;
-    LSTATUS status = sizeof(Char) == 1
-                         ? RegQueryValueExA(key, reinterpret_cast<const char*>(valueName), nullptr, &type, nullptr,
-                                            &size)
-                         : RegQueryValueExW(key, reinterpret_cast<const wchar_t*>(valueName), nullptr, &type,
-                                            nullptr, &size);
-    if (status != ERROR_SUCCESS)
+    if (QueryValueEx(key, valueName, &type, nullptr, &size) != ERROR_SUCCESS)
         return false;
     bytes.assign(size + 2, 0);
-    status = sizeof(Char) == 1
-                 ? RegQueryValueExA(key, reinterpret_cast<const char*>(valueName), nullptr, &type, bytes.data(),
-                                    &size)
-                 : RegQueryValueExW(key, reinterpret_cast<const wchar_t*>(valueName), nullptr, &type,
-                                    bytes.data(), &size);
-    return status == ERROR_SUCCESS;
+    return QueryValueEx(key, valueName, &type, bytes.data(), &size) == ERROR_SUCCESS;
 }
 }
 

@@ -1,14 +1,13 @@
 #include "Util/ByteBuffer.h"
 
 #include "Util/DebugLog.h"
+#include "Util/TextConversions.h"
 
 #include <cstring>
 #include <utility>
 
 namespace
 {
-const char kHexDigits[] = "0123456789ABCDEF";
-
 int HexValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -505,14 +504,7 @@ std::string ByteBuffer::ToHexString(uint32_t offset, int64_t count) const
         return std::string();
     uint32_t left = m_size - offset;
     uint32_t n = count < 0 || count > left ? left : uint32_t(count);
-    std::string text(size_t(n) * 2, '0');
-    for (uint32_t i = 0; i < n; ++i)
-    {
-        uint8_t byte = m_data[offset + i];
-        text[2 * i] = kHexDigits[byte >> 4];
-        text[2 * i + 1] = kHexDigits[byte & 15];
-    }
-    return text;
+    return BytesToHexString(m_data + offset, n);
 }
 
 bool ByteBuffer::FromHexString(std::string_view text)

@@ -233,14 +233,10 @@ Text<Char> RelativePath(View<Char> from, bool fromIsFolder, View<Char> to, bool 
     return RemoveTrailingSeparator(trimmed, seps);
 }
 
-bool IsDot(View<char> component, size_t dots)
+template <typename Char>
+bool IsDot(View<Char> component, size_t dots)
 {
-    return component.size() == dots && component.find_first_not_of('.') == npos<char>;
-}
-
-bool IsDot(View<wchar_t> component, size_t dots)
-{
-    return component.size() == dots && component.find_first_not_of(L'.') == npos<wchar_t>;
+    return component.size() == dots && component.find_first_not_of(Char('.')) == npos<Char>;
 }
 
 // The end of the component that starts at start.

@@ -8,8 +8,8 @@
 
 using QZ::Strings::DecodeEntities;
 using QZ::Strings::SubStr;
-using QZ::Strings::TrimChar;
-using QZ::Strings::TrimRightChar;
+using QZ::Strings::TrimCharInPlace;
+using QZ::Strings::TrimRightCharInPlace;
 using QZ::Strings::TrimSuffix;
 using QZ::Strings::XMLElement;
 
@@ -29,24 +29,6 @@ std::string_view Unquote(std::string_view text)
 bool StartsWith(std::string_view text, std::string_view prefix)
 {
     return text.substr(0, prefix.size()) == prefix;
-}
-
-// The trims of the scanner, done in place.
-void TrimRightInPlace(std::string& text, char c)
-{
-    size_t end = text.size();
-    while (end > 0 && text[end - 1] == c)
-        --end;
-    text.resize(end);
-}
-
-void TrimInPlace(std::string& text, char c)
-{
-    TrimRightInPlace(text, c);
-    size_t begin = 0;
-    while (begin < text.size() && text[begin] == c)
-        ++begin;
-    text.erase(0, begin);
 }
 }
 
@@ -119,9 +101,9 @@ bool XML::Parse(const char* text, uint32_t length)
         }
     }
     m_pending = TrimSuffix(m_pending, "\r\n");
-    m_pending = TrimRightChar(m_pending, '\n');
-    m_pending = TrimRightChar(m_pending, '\r');
-    m_pending = TrimChar(m_pending, ' ');
+    TrimRightCharInPlace(m_pending, '\n');
+    TrimRightCharInPlace(m_pending, '\r');
+    TrimCharInPlace(m_pending, ' ');
     bool cutInsideTag = inTag && !endedInDeclaration;
     if (m_current != nullptr || !m_pending.empty() || cutInsideTag)
     {
@@ -171,9 +153,9 @@ bool XML::ParseTagText(std::string_view tagText)
     }
     if (tagText.size() >= 3 && tagText.find("!--") != std::string_view::npos)
         return true;
-    TrimInPlace(m_pending, ' ');
-    TrimRightInPlace(m_pending, '\n');
-    TrimRightInPlace(m_pending, '\r');
+    TrimCharInPlace(m_pending, ' ');
+    TrimRightCharInPlace(m_pending, '\n');
+    TrimRightCharInPlace(m_pending, '\r');
 
     std::string_view tag = tagText;
     bool declaration = false;

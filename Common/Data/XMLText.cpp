@@ -146,18 +146,33 @@ std::string RepeatChar(char c, uint32_t count)
 
 std::string TrimRightChar(const std::string& text, char c)
 {
-    size_t end = text.size();
-    while (end > 0 && text[end - 1] == c)
-        --end;
-    return text.substr(0, end);
+    std::string result = text;
+    TrimRightCharInPlace(result, c);
+    return result;
 }
 
 std::string TrimChar(const std::string& text, char c)
 {
+    std::string result = text;
+    TrimCharInPlace(result, c);
+    return result;
+}
+
+void TrimRightCharInPlace(std::string& text, char c)
+{
+    size_t end = text.size();
+    while (end > 0 && text[end - 1] == c)
+        --end;
+    text.resize(end);
+}
+
+void TrimCharInPlace(std::string& text, char c)
+{
+    TrimRightCharInPlace(text, c);
     size_t begin = 0;
     while (begin < text.size() && text[begin] == c)
         ++begin;
-    return TrimRightChar(text.substr(begin), c);
+    text.erase(0, begin);
 }
 
 std::string TrimSuffix(const std::string& text, const std::string& suffix)

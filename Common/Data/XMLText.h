@@ -26,6 +26,9 @@ std::string RepeatChar(char c, uint32_t count);
 
 std::string TrimRightChar(const std::string& text, char c);
 std::string TrimChar(const std::string& text, char c);
+// The same trims, done in place.
+void TrimRightCharInPlace(std::string& text, char c);
+void TrimCharInPlace(std::string& text, char c);
 // Removes the suffix as long as the text ends with it.
 std::string TrimSuffix(const std::string& text, const std::string& suffix);
 // The text from the offset to the end; "" with a log line when the offset

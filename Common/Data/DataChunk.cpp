@@ -7,13 +7,6 @@ namespace
 // A stream that cannot tell its size is read in pieces of this size, so a
 // damaged length never reserves much more than arrives.
 constexpr uint32_t PayloadPiece = 64 * 1024;
-
-uint64_t BytesLeft(IIOStream& stream)
-{
-    uint64_t size = stream.GetSize();
-    uint64_t position = stream.GetPosition();
-    return position < size ? size - position : 0;
-}
 }
 
 bool DataChunk::Read(IIOStream& stream)
@@ -29,7 +22,7 @@ bool DataChunk::Read(IIOStream& stream)
     {
         // What the stream says it holds; past that, one byte to see the
         // end (or pieces when the stream cannot tell its size).
-        uint64_t left = BytesLeft(stream);
+        uint64_t left = stream.BytesLeft();
         uint64_t step = left > 0 ? left : stream.GetSize() > 0 ? 1 : PayloadPiece;
         uint32_t piece = static_cast<uint32_t>(std::min<uint64_t>(length - got, step));
         data.Resize(got + piece);

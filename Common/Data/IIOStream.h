@@ -81,11 +81,11 @@ public:
     virtual int32_t SetPosition(int64_t offset, int32_t origin);
     virtual uint64_t GetPosition();
 
-protected:
     // Bytes between the position and the end, 0 when the size is unknown;
     // bounds what a count read from the data may reserve.
     uint64_t BytesLeft();
 
+protected:
     bool m_open = false;
     bool m_failed = false;
     int32_t m_mode = 0;

@@ -10,9 +10,6 @@ namespace QZ::Database
 // bounds what a count read from a file may reserve.
 inline uint32_t ReservableItems(IIOStream& stream, uint32_t count, uint32_t minimumBytes)
 {
-    uint64_t size = stream.GetSize();
-    uint64_t position = stream.GetPosition();
-    uint64_t left = position < size ? size - position : 0;
-    return static_cast<uint32_t>(std::min<uint64_t>(count, left / minimumBytes));
+    return static_cast<uint32_t>(std::min<uint64_t>(count, stream.BytesLeft() / minimumBytes));
 }
 }

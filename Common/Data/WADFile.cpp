@@ -55,10 +55,7 @@ bool WADFile::Open(IIOStream& stream)
         return false;
 
     uint32_t count = stream.ReadU32();
-    uint64_t size = stream.GetSize();
-    uint64_t position = stream.GetPosition();
-    uint64_t left = position < size ? size - position : 0;
-    count = static_cast<uint32_t>(std::min<uint64_t>(count, left / SmallestRecord));
+    count = static_cast<uint32_t>(std::min<uint64_t>(count, stream.BytesLeft() / SmallestRecord));
     m_entries.assign(count, WADEntry());
     for (WADEntry& entry : m_entries)
     {

@@ -90,15 +90,13 @@ RegistryValue& RegistryValue::operator/=(int32_t value)
 
 RegistryValue& RegistryValue::operator++()
 {
-    if (m_registry)
-        m_registry->SetInt(m_key, WrappingAdd(static_cast<int32_t>(*this), 1));
+    StoreInt(WrappingAdd(static_cast<int32_t>(*this), 1));
     return *this;
 }
 
 RegistryValue& RegistryValue::operator--()
 {
-    if (m_registry)
-        m_registry->SetInt(m_key, WrappingSub(static_cast<int32_t>(*this), 1));
+    StoreInt(WrappingSub(static_cast<int32_t>(*this), 1));
     return *this;
 }
 

@@ -83,7 +83,7 @@ std::string XMLElement::Content(bool forOutput) const
         return m_content;
     if (m_cdata)
         return "![CDATA[" + m_content + "]]";
-    return EncodeEntities(m_content);
+    return EncodedContent();
 }
 
 std::string XMLElement::EncodedContent() const

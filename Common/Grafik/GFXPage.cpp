@@ -21,6 +21,25 @@ struct Channels
 constexpr Channels Channels555{{0x7C00, 0x03E0, 0x001F}, {0x0400, 0x0020, 0x0001}};
 constexpr Channels Channels565{{0xF800, 0x07E0, 0x001F}, {0x0800, 0x0020, 0x0001}};
 
+// Replaces each channel level of a 15- or 16-bit pixel by step(level, top).
+template <class Step>
+void StepChannels(GFXPage& page, int x, int y, Step step)
+{
+    uint8_t depth = page.GetDepth();
+    if (depth != 15 && depth != 16)
+        return;
+    const Channels& channels = depth == 16 ? Channels565 : Channels555;
+    uint32_t pixel = page.GetPixel(x, y);
+    uint32_t result = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        uint32_t top = channels.mask[i] / channels.unit[i];
+        uint32_t level = (pixel & channels.mask[i]) / channels.unit[i];
+        result |= step(level, top) * channels.unit[i];
+    }
+    page.PutPixel(x, y, result);
+}
+
 uint32_t RowBytes(uint8_t depth, uint32_t width, uint32_t current)
 {
     switch (depth)
@@ -204,35 +223,16 @@ uint32_t GFXPage::GetPixel(int x, int y)
 
 void GFXPage::DarkenPixel(int x, int y, int steps)
 {
-    if (m_depth != 15 && m_depth != 16)
-        return;
-    const Channels& channels = m_depth == 16 ? Channels565 : Channels555;
-    uint32_t count = uint32_t(std::clamp(steps, 0, 64));
-    uint32_t pixel = GetPixel(x, y);
-    uint32_t result = 0;
-    for (int i = 0; i < 3; ++i)
-    {
-        uint32_t level = (pixel & channels.mask[i]) / channels.unit[i];
-        result |= (level > count ? level - count : 0) * channels.unit[i];
-    }
-    PutPixel(x, y, result);
+    StepChannels(*this, x, y, [count = uint32_t(std::clamp(steps, 0, 64))](uint32_t level, uint32_t) {
+        return level > count ? level - count : 0;
+    });
 }
 
 void GFXPage::BrightenPixel(int x, int y, int steps)
 {
-    if (m_depth != 15 && m_depth != 16)
-        return;
-    const Channels& channels = m_depth == 16 ? Channels565 : Channels555;
-    uint32_t count = uint32_t(std::clamp(steps, 0, 64));
-    uint32_t pixel = GetPixel(x, y);
-    uint32_t result = 0;
-    for (int i = 0; i < 3; ++i)
-    {
-        uint32_t top = channels.mask[i] / channels.unit[i];
-        uint32_t level = (pixel & channels.mask[i]) / channels.unit[i];
-        result |= std::min(level + count, top) * channels.unit[i];
-    }
-    PutPixel(x, y, result);
+    StepChannels(*this, x, y, [count = uint32_t(std::clamp(steps, 0, 64))](uint32_t level, uint32_t top) {
+        return std::min(level + count, top);
+    });
 }
 
 void GFXPage::HalvePixel(int x, int y)

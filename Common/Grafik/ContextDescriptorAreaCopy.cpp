@@ -235,6 +235,14 @@ RunRow NextRunRow(const uint8_t*& list)
     return row;
 }
 
+// Where row `rows` of a run list starts.
+const uint8_t* SkipRunRows(const uint8_t* list, int rows)
+{
+    for (int i = 0; i < rows; ++i)
+        NextRunRow(list);
+    return list;
+}
+
 // Walks the visible part of a row: skips the first `skip` pixels, then calls
 // draw(kind, first visible position, count) for at most `width` pixels.
 template <class Draw>
@@ -278,9 +286,7 @@ void ContextDescriptor::CopyAreaCompressed(int sx, int sy, int w, int h, int dx,
     int bytes = BytesPerPixel(m_format);
     if (m_disabled || !bytes || !ClipArea(sx, sy, w, h, dx, dy, *target, &ox, &oy))
         return;
-    const uint8_t* list = *runList;
-    for (int i = 0; i < oy; ++i)
-        NextRunRow(list);
+    const uint8_t* list = SkipRunRows(*runList, oy);
     auto blend = m_routines.blendPixelRaw;
     for (int i = 0; i < h; ++i)
     {
@@ -316,9 +322,7 @@ void ContextDescriptor::CopyAreaCompressed(int sx, int sy, int w, int h, int dx,
     int oy = 0;
     if (m_disabled || !ClipArea(sx, sy, w, h, dx, dy, *target, &ox, &oy))
         return;
-    const uint8_t* list = *runList;
-    for (int i = 0; i < oy; ++i)
-        NextRunRow(list);
+    const uint8_t* list = SkipRunRows(*runList, oy);
     for (int i = 0; i < h; ++i)
     {
         RunRow row = NextRunRow(list);

@@ -254,8 +254,7 @@ bool CFormatBMP::Save(const char* path, const ImageData* image, const ImageData*
     if (!file.IsGood())
         return false;
 
-    uint32_t depth = uint32_t(image->GetDepth());
-    depth = depth == 15 ? 16 : depth;
+    uint32_t depth = uint32_t(ImageData::DepthOfFormat(image->GetFormat()));
     // Indexed files carry the palette, at most the format's table size; a
     // table that is not full is named by the colours-used count.
     uint32_t entries = 0;

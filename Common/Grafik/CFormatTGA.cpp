@@ -221,22 +221,7 @@ bool CFormatTGA::Save(const char* path, const ImageData* image, const ImageData*
         return false;
     uint32_t format = image->GetFormat();
     bool colorMap = format == QZ::Graphic::FormatP8 && image->HasPalette();
-    uint8_t depth = 0;
-    switch (pixels.GetFormat())
-    {
-    case QZ::Graphic::FormatP8:
-        depth = 8;
-        break;
-    case QZ::Graphic::FormatX1R5G5B5:
-        depth = 16;
-        break;
-    case QZ::Graphic::FormatR8G8B8:
-        depth = 24;
-        break;
-    default:
-        depth = 32;
-        break;
-    }
+    uint8_t depth = uint8_t(ImageData::DepthOfFormat(pixels.GetFormat()));
     uint8_t header[18] = {};
     header[1] = colorMap ? 1 : 0;
     header[2] = format == QZ::Graphic::FormatP8 ? 1 : 2;

@@ -1,6 +1,7 @@
 #include "Grafik/CFormatTGA.h"
 
 #include "Data/FileStream.h"
+#include "Grafik/ColorHelpers.h"
 #include "Grafik/FileExtension.h"
 #include "Grafik/FormatReading.h"
 #include "Grafik/ImageFormatManager.h"
@@ -12,6 +13,7 @@
 
 using QZ::Graphic::ImageData;
 using QZ::Graphic::ReadLE16;
+using QZ::Graphic::ReadLE32;
 using QZ::Graphic::SkipBytes;
 
 namespace
@@ -42,14 +44,8 @@ void ReadColorMap(IIOStream& file, ImageData& image, uint32_t first, uint32_t le
         uint8_t entry[4] = {};
         if (file.ReadBlock(entry, entryBytes) != entryBytes)
             return;
-        if (entryBytes == 2)
-        {
-            uint32_t v = ReadLE16(entry);
-            image.GetPalette().SetColor(first + i, uint8_t(((v >> 10) & 0x1F) * 255 / 31),
-                                        uint8_t(((v >> 5) & 0x1F) * 255 / 31), uint8_t((v & 0x1F) * 255 / 31));
-        }
-        else
-            image.GetPalette().SetColor(first + i, entry[2], entry[1], entry[0]);
+        uint32_t color = entryBytes == 2 ? Expand555(ReadLE16(entry)) : ReadLE32(entry);
+        image.GetPalette().SetColor(first + i, uint8_t(color >> 16), uint8_t(color >> 8), uint8_t(color));
     }
 }
 

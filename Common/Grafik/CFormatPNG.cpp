@@ -17,16 +17,6 @@ namespace
 {
 CFormatPNG g_formatPNG;
 
-void SetGreyRamp(ImageData& image, int depth)
-{
-    uint32_t last = (1u << depth) - 1;
-    for (uint32_t i = 0; i <= last; ++i)
-    {
-        uint8_t grey = uint8_t(i * 255 / last);
-        image.GetPalette().SetColor(i, grey, grey, grey);
-    }
-}
-
 // Row pointers into buffer, pitch bytes apart.
 std::vector<uint8_t*> RowsOf(uint8_t* buffer, size_t pitch, uint32_t height)
 {
@@ -55,7 +45,7 @@ bool ReadImage(PngDecoder& decoder, const PngHeader& header, ImageData& image, s
         if (!decoder.ReadRows(RowsOf(image.GetBuffer(), size_t(image.GetPitch()), header.height).data()))
             return false;
         if (header.colorType == PNG_COLOR_TYPE_GRAY)
-            SetGreyRamp(image, header.bitDepth);
+            image.SetPalette(Palette::GreyRamp(1u << header.bitDepth));
         for (int i = 0; i < header.paletteCount; ++i)
             image.GetPalette().SetColor(uint32_t(i), header.palette[i * 3], header.palette[i * 3 + 1],
                                         header.palette[i * 3 + 2]);
@@ -77,7 +67,7 @@ bool ReadImage(PngDecoder& decoder, const PngHeader& header, ImageData& image, s
             grey[i] = decoded[i * 2];
             alpha[i] = decoded[i * 2 + 1];
         }
-        SetGreyRamp(image, 8);
+        image.SetPalette(Palette::GreyRamp(256));
         return true;
     }
     case PNG_COLOR_TYPE_RGB_ALPHA:

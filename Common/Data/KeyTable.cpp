@@ -162,7 +162,6 @@ void KeyTable::Save(IIOStream& stream)
     }
 }
 
-
 uint32_t KeyTable::Type()
 {
     return 1;

@@ -119,7 +119,6 @@ void SimpleTable::Save(IIOStream& stream)
     }
 }
 
-
 uint32_t SimpleTable::Type()
 {
     return 0;

@@ -33,6 +33,15 @@ bool SubclassManager::RemoveHandler(const char* name)
     return true;
 }
 
+LRESULT SubclassManager::Run(const SubclassHandler& handler, HWND window, UINT message, WPARAM wParam,
+    LPARAM lParam)
+{
+    m_handlers.BeginDelivery();
+    LRESULT result = handler.proc(window, message, wParam, lParam);
+    m_handlers.EndDelivery();
+    return result;
+}
+
 bool SubclassManager::IsEmpty()
 {
     return m_handlers.IsEmpty();
@@ -46,9 +55,7 @@ LRESULT SubclassManager::Process(HWND window, UINT message, WPARAM wParam, LPARA
     size_t runningSize = m_running.size();
     SubclassHandler first = m_handlers[0];
     m_running.push_back(first.name);
-    m_handlers.BeginDelivery();
-    LRESULT result = first.proc(window, message, wParam, lParam);
-    m_handlers.EndDelivery();
+    LRESULT result = Run(first, window, message, wParam, lParam);
     m_running.pop_back();
 
     if (m_running.size() != runningSize)
@@ -82,9 +89,7 @@ LRESULT SubclassManager::CallNext(HWND window, UINT message, WPARAM wParam, LPAR
     SubclassHandler next = *(current + 1);
     std::string caller = m_running.back();
     m_running.back() = next.name;
-    m_handlers.BeginDelivery();
-    LRESULT result = next.proc(window, message, wParam, lParam);
-    m_handlers.EndDelivery();
+    LRESULT result = Run(next, window, message, wParam, lParam);
     m_running.back() = caller;
     return result;
 }

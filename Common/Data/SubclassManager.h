@@ -23,6 +23,8 @@ public:
 
 private:
     SubclassHandler* Find(const std::string& name);
+    // Calls the handler; list changes it makes wait until the outermost call returns.
+    LRESULT Run(const SubclassHandler& handler, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     ListenerList<SubclassHandler> m_handlers;
     // The name of the handler that has the message now, per Process running.

@@ -482,30 +482,30 @@ void WalkEllipse(Int cx, Int cy, Int rx, Int ry, Plot plot)
         plot(int(xl), int(xr), int(yd), int(yu));
     }
 }
+
+// The outline of an ellipse: its two end points and the four points of each step.
+template <class Int>
+void OutlineEllipse(GFXPage& page, int cx, int cy, int rx, int ry, uint32_t color)
+{
+    page.PutPixel(cx + rx, cy, color);
+    page.PutPixel(cx - rx, cy, color);
+    WalkEllipse<Int>(cx, cy, rx, ry, [&](int xl, int xr, int yd, int yu) {
+        page.PutPixel(xl, yd, color);
+        page.PutPixel(xl, yu, color);
+        page.PutPixel(xr, yd, color);
+        page.PutPixel(xr, yu, color);
+    });
+}
 }
 
 void GFXPage::Ellipse(int cx, int cy, int rx, int ry, uint32_t color)
 {
-    PutPixel(cx + rx, cy, color);
-    PutPixel(cx - rx, cy, color);
-    WalkEllipse<int>(cx, cy, rx, ry, [&](int xl, int xr, int yd, int yu) {
-        PutPixel(xl, yd, color);
-        PutPixel(xl, yu, color);
-        PutPixel(xr, yd, color);
-        PutPixel(xr, yu, color);
-    });
+    OutlineEllipse<int>(*this, cx, cy, rx, ry, color);
 }
 
 void GFXPage::EllipseLarge(int cx, int cy, int rx, int ry, uint32_t color)
 {
-    PutPixel(cx + rx, cy, color);
-    PutPixel(cx - rx, cy, color);
-    WalkEllipse<long long>(cx, cy, rx, ry, [&](int xl, int xr, int yd, int yu) {
-        PutPixel(xl, yd, color);
-        PutPixel(xl, yu, color);
-        PutPixel(xr, yd, color);
-        PutPixel(xr, yu, color);
-    });
+    OutlineEllipse<long long>(*this, cx, cy, rx, ry, color);
 }
 
 void GFXPage::FilledEllipse(int cx, int cy, int rx, int ry, uint32_t color)

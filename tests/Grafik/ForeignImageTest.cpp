@@ -36,7 +36,9 @@ TEST_P(ForeignImage, LoadsWithTheRightPixels)
             uint32_t argb = image->GetPixelARGB(x, y);
             EXPECT_EQ(argb & 0xFFFFFF, Picture[y][x]) << "at " << x << "," << y;
             if (GetParam().alpha)
+            {
                 EXPECT_EQ(argb >> 24, x == 0 && y == 1 ? 0u : 255u) << "at " << x << "," << y;
+            }
         }
 }
 

@@ -1,0 +1,377 @@
+#include "Util/DebugLog.h"
+#include "World/GameObject.h"
+#include "World/JREngine.h"
+#include "World/TileLayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace QZ::Gamebase;
+
+namespace
+{
+uint32_t TileMask(int32_t direction)
+{
+    switch (direction)
+    {
+    case Direction::Right: return TileFlag::BlocksRight;
+    case Direction::Left: return TileFlag::BlocksLeft;
+    case Direction::Down: return TileFlag::BlocksDown;
+    case Direction::Up: return TileFlag::BlocksUp;
+    case Direction::None: return 0xF;
+    default: return 0;
+    }
+}
+
+// Pixels a position may still move before it leaves the allowed range.
+double Room(int32_t position, double delta)
+{
+    const double limit = JREngine::PositionLimit;
+    return std::clamp(delta, -limit - position, limit - position);
+}
+
+// Distance from v to the next multiple of size in the direction of step;
+// 0 when v is on one.
+int64_t ToBoundary(int64_t v, int64_t size, int step)
+{
+    int64_t r = ((v % size) + size) % size;
+    if (r == 0)
+        return 0;
+    return step > 0 ? size - r : r;
+}
+
+int64_t Mod(int64_t v, int64_t size)
+{
+    return v % size;
+}
+}
+
+uint32_t JREngine::MoveObject(GameObject* o, float dx, float dy)
+{
+    if (!o || !m_mainLayer)
+        return 0;
+    if (!std::isfinite(dx) || !std::isfinite(dy))
+    {
+        DebugLogError("JREngine::MoveObject: move by (%g, %g) ignored", dx, dy);
+        return 0;
+    }
+    const int64_t tw = m_mainLayer->tileWidth, th = m_mainLayer->tileHeight;
+    double rx = o->remainderX + Room(o->position.x, dx);
+    double ry = o->remainderY + Room(o->position.y, dy);
+    Rect r = o->GetRect();
+    Point change;
+    uint32_t blocked = 0;
+    while (rx >= 1 || rx < 0 || ry >= 1 || ry < 0)
+    {
+        // Between tile boundaries nothing is tested: every axis that still
+        // moves goes as many whole rounds at once as it stays inside.
+        int64_t free = INT64_MAX;
+        if (rx >= 1)
+            free = std::min<int64_t>({free, int64_t(rx), ToBoundary(r.right, tw, 1)});
+        else if (rx < 0)
+            free = std::min<int64_t>({free, int64_t(std::ceil(-rx)), ToBoundary(r.left, tw, -1)});
+        if (ry >= 1)
+            free = std::min<int64_t>({free, int64_t(ry), ToBoundary(r.bottom, th, 1)});
+        else if (ry < 0)
+            free = std::min<int64_t>({free, int64_t(std::ceil(-ry)), ToBoundary(r.top, th, -1)});
+        if (free > 1)
+        {
+            const int32_t sx = rx >= 1 ? int32_t(free) : rx < 0 ? -int32_t(free) : 0;
+            const int32_t sy = ry >= 1 ? int32_t(free) : ry < 0 ? -int32_t(free) : 0;
+            r.Offset(sx, sy);
+            m_mainLayer->MoveObject(o, Point(sx, sy));
+            rx -= sx;
+            ry -= sy;
+            change += Point(sx, sy);
+            continue;
+        }
+        if (rx >= 1)
+        {
+            if (Mod(r.right, tw) == 0 && IsBlocked(o, Rect(r.right, r.top, 1, r.Height()), Direction::Right))
+                rx = 0, blocked |= BlockedSide::Right;
+            else
+                r.Offset(1, 0), m_mainLayer->MoveObject(o, Point(1, 0)), rx -= 1, change.x += 1;
+        }
+        if (rx < 0)
+        {
+            if (Mod(r.left, tw) == 0 && IsBlocked(o, Rect(r.left - 1, r.top, 1, r.Height()), Direction::Left))
+                rx = 0, blocked |= BlockedSide::Left;
+            else
+                r.Offset(-1, 0), m_mainLayer->MoveObject(o, Point(-1, 0)), rx += 1, change.x -= 1;
+        }
+        if (ry >= 1)
+        {
+            if (Mod(r.bottom, th) == 0 && IsBlocked(o, Rect(r.left, r.bottom, r.Width(), 1), Direction::Down))
+                ry = 0, blocked |= BlockedSide::Bottom;
+            else
+                r.Offset(0, 1), m_mainLayer->MoveObject(o, Point(0, 1)), ry -= 1, change.y += 1;
+        }
+        if (ry < 0)
+        {
+            if (Mod(r.top, th) == 0 && IsBlocked(o, Rect(r.left, r.top - 1, r.Width(), 1), Direction::Up))
+                ry = 0, blocked |= BlockedSide::Top;
+            else
+                r.Offset(0, -1), m_mainLayer->MoveObject(o, Point(0, -1)), ry += 1, change.y -= 1;
+        }
+    }
+    o->remainderX = float(rx);
+    o->remainderY = float(ry);
+    if (change != Point())
+        SendEvent(o, ObjectEvent(ObjectEventKind::Moved, change));
+    return blocked;
+}
+
+uint32_t JREngine::MoveObjectUnchecked(GameObject* o, float dx, float dy)
+{
+    if (!o || !m_mainLayer)
+        return 0;
+    if (!std::isfinite(dx) || !std::isfinite(dy))
+    {
+        DebugLogError("JREngine::MoveObjectUnchecked: move by (%g, %g) ignored", dx, dy);
+        return 0;
+    }
+    double rx = o->remainderX + Room(o->position.x, dx);
+    double ry = o->remainderY + Room(o->position.y, dy);
+    const double wx = std::floor(rx), wy = std::floor(ry);
+    o->remainderX = float(rx - wx);
+    o->remainderY = float(ry - wy);
+    const Point change{int32_t(wx), int32_t(wy)};
+    if (change != Point())
+    {
+        m_mainLayer->MoveObject(o, change);
+        SendEvent(o, ObjectEvent(ObjectEventKind::Moved, change));
+    }
+    return 0;
+}
+
+uint32_t JREngine::MoveObjectPixels(GameObject* o, int32_t dx, int32_t dy)
+{
+    if (!o || !m_mainLayer)
+        return 0;
+    dx = int32_t(Room(o->position.x, dx));
+    dy = int32_t(Room(o->position.y, dy));
+    const Point section = m_mainLayer->SectionOf(o);
+    Rect r = o->GetRect();
+    Point change;
+    uint32_t blocked = 0;
+    while (dx != 0 || dy != 0)
+    {
+        if (dx > 0)
+        {
+            if (IsBlocked(o, Rect(r.right, r.top, 1, r.Height()), Direction::Right))
+                dx = 0, blocked |= BlockedSide::Right;
+            else
+                r.Offset(1, 0), ShiftObject(o, 1, 0), --dx, ++change.x;
+        }
+        if (dx < 0)
+        {
+            if (IsBlocked(o, Rect(r.left - 1, r.top, 1, r.Height()), Direction::Left))
+                dx = 0, blocked |= BlockedSide::Left;
+            else
+                r.Offset(-1, 0), ShiftObject(o, -1, 0), ++dx, --change.x;
+        }
+        if (dy > 0)
+        {
+            if (IsBlocked(o, Rect(r.left, r.bottom, r.Width(), 1), Direction::Down))
+                dy = 0, blocked |= BlockedSide::Bottom;
+            else
+                r.Offset(0, 1), ShiftObject(o, 0, 1), --dy, ++change.y;
+        }
+        if (dy < 0)
+        {
+            if (IsBlocked(o, Rect(r.left, r.top - 1, r.Width(), 1), Direction::Up))
+                dy = 0, blocked |= BlockedSide::Top;
+            else
+                r.Offset(0, -1), ShiftObject(o, 0, -1), ++dy, --change.y;
+        }
+    }
+    if (change != Point())
+        SendEvent(o, ObjectEvent(ObjectEventKind::Moved, change));
+    if (!m_pendingMoves.count(o))
+        m_pendingMoves.emplace(o, section);
+    return blocked;
+}
+
+void JREngine::ShiftObject(GameObject* o, int32_t dx, int32_t dy)
+{
+    o->position += Point(dx, dy);
+    SendEvent(o, ObjectEvent(ObjectEventKind::Moved, Point(dx, dy)));
+    // Each rider is carried once per step, so a cycle of riders ends.
+    m_carrying.insert(o);
+    std::vector<GameObject*> riders(o->riders.begin(), o->riders.end());
+    for (GameObject* rider : riders)
+    {
+        if (!m_carrying.count(rider) && !m_dying.count(rider))
+            MoveObjectPixels(rider, dx, dy);
+    }
+    m_carrying.erase(o);
+    if (o->standingOn)
+    {
+        const Rect r = o->GetRect();
+        CheckObjectCollisionsInRect(o, Rect(r.left, r.bottom, r.Width(), 1), Direction::Down);
+    }
+}
+
+bool JREngine::TestMove(GameObject* o, int32_t dx, int32_t dy, int32_t direction)
+{
+    if (!o)
+        return false;
+    Rect r = o->GetRect();
+    return IsBlocked(o, r.Offset(dx, dy), direction);
+}
+
+bool JREngine::IsBlocked(GameObject* o, const Rect& t, int32_t d)
+{
+    if (!m_mainLayer)
+        return false;
+    const int64_t tw = m_mainLayer->tileWidth, th = m_mainLayer->tileHeight;
+    bool blocked = false;
+    const bool onBoundary = (d == Direction::Up && Mod(int64_t(t.top) + 1, th) == 0) ||
+                            (d == Direction::Right && Mod(int64_t(t.right) - 1, tw) == 0) ||
+                            (d == Direction::Left && Mod(int64_t(t.left) + 1, tw) == 0) ||
+                            (d == Direction::Down && Mod(int64_t(t.bottom) - 1, th) == 0) || d == Direction::None;
+    if (onBoundary)
+    {
+        const uint32_t mask = TileMask(d);
+        // Cells past the grid read as 0; one ring of them is enough.
+        const int64_t firstColumn = std::max<int64_t>(t.left / tw, -1);
+        const int64_t lastColumn = std::min<int64_t>((int64_t(t.right) - 1) / tw, m_mainLayer->GridWidth());
+        const int64_t firstRow = std::max<int64_t>(t.top / th, -1);
+        const int64_t lastRow = std::min<int64_t>((int64_t(t.bottom) - 1) / th, m_mainLayer->GridHeight());
+        for (int64_t column = firstColumn; column <= lastColumn; ++column)
+        {
+            for (int64_t row = firstRow; row <= lastRow; ++row)
+            {
+                const uint16_t value = m_mainLayer->Field(column, row);
+                if (value == TileLayer::EmptyCell)
+                    continue;
+                bool handled = false;
+                if (m_tileMoveHandler)
+                {
+                    TileMoveEvent event;
+                    event.object = o;
+                    event.tileValue = value;
+                    event.direction = d;
+                    event.tilePosition = Point(int32_t(column), int32_t(row));
+                    if (m_tileMoveHandler(event))
+                    {
+                        handled = true;
+                        if (event.result & TileMoveResult::Blocks)
+                            blocked = true;
+                        if (event.result & TileMoveResult::WriteBack)
+                            m_mainLayer->SetField(column, row, uint16_t(event.tileValue));
+                        if (event.result & TileMoveResult::Touches)
+                            SendEvent(o, ObjectEvent(ObjectEventKind::Touched, o->position));
+                    }
+                }
+                if (!handled && (TileFlags(value) & mask))
+                    blocked = true;
+            }
+        }
+    }
+    if (CheckObjectCollisionsInRect(o, t, d))
+        return true;
+    return blocked;
+}
+
+bool JREngine::CheckObjectCollisionsInRect(GameObject* o, const Rect& t, int32_t d)
+{
+    bool blocked = false;
+    GameObject* supporter = nullptr;
+    {
+        Busy busy(*this);
+        ActiveObjects::Walk walk(m_active);
+        for (GameObject* p : m_active)
+        {
+            if (p == o || !p->GetRect().Intersects(t))
+                continue;
+            if (IsStandingOn(o, p, d))
+            {
+                blocked = true;
+                if (d == Direction::Down)
+                    supporter = p;
+            }
+            if (CanCollide(o, p, d))
+            {
+                uint32_t flags = 0;
+                CollisionResponse(o, p, d, flags);
+                if (flags & CollisionAnswer::BlocksFirst)
+                    blocked = true;
+            }
+        }
+    }
+    if (d == Direction::Down && supporter != o->standingOn && !m_dying.count(o))
+    {
+        if (GameObject* old = o->standingOn)
+        {
+            SendEvent(o, ObjectEvent(ObjectEventKind::NoLongerStandingOn, old, 0));
+            SendEvent(old, ObjectEvent(ObjectEventKind::RiderLeft, o, 0));
+        }
+        if (supporter && !m_dying.count(supporter))
+        {
+            SendEvent(o, ObjectEvent(ObjectEventKind::StandingOn, supporter, 0));
+            SendEvent(supporter, ObjectEvent(ObjectEventKind::RiderArrived, o, 0));
+        }
+    }
+    return blocked;
+}
+
+bool JREngine::CheckObjectCollisions(GameObject* o, const Rect&, int32_t d)
+{
+    // A check that re-enters for the same object answers false.
+    if (!o || m_colliding.count(o))
+        return false;
+    m_colliding.insert(o);
+    bool blocked = false;
+    {
+        Busy busy(*this);
+        ActiveObjects::Walk walk(m_active);
+        for (GameObject* p : m_active)
+        {
+            if (p == o || m_dying.count(o))
+                continue;
+            if (!CanCollide(o, p, d))
+                continue;
+            uint32_t flags = 0;
+            CollisionResponse(o, p, d, flags);
+            if (flags & CollisionAnswer::BlocksFirst)
+                blocked = true;
+            if (flags & CollisionAnswer::TouchFirst)
+                SendEvent(o, ObjectEvent(ObjectEventKind::Touched, p, 0));
+            if (flags & CollisionAnswer::TouchSecond)
+                SendEvent(p, ObjectEvent(ObjectEventKind::Touched, o, 0));
+        }
+    }
+    m_colliding.erase(o);
+    return blocked;
+}
+
+bool JREngine::PassesCollisionFilter(GameObject* o, GameObject* p, int32_t d)
+{
+    if (!m_collisionFilter)
+        return false;
+    return m_collisionFilter(o, p, d) || m_collisionFilter(p, o, OppositeDirection(d));
+}
+
+bool JREngine::CanCollide(GameObject* o, GameObject* p, int32_t d)
+{
+    if (PassesCollisionFilter(o, p, d) || PassesCollisionFilter(p, o, OppositeDirection(d)))
+        return o->GetRect().Intersects(p->GetRect());
+    return false;
+}
+
+void JREngine::CollisionResponse(GameObject* o, GameObject* p, int32_t d, uint32_t& flags)
+{
+    if (!m_collisionHandler)
+        return;
+    flags = m_collisionHandler(o, p, d);
+    if (flags != 0)
+        return;
+    const uint32_t swapped = m_collisionHandler(p, o, OppositeDirection(d));
+    flags = ((swapped & 1) << 1) | ((swapped & 2) >> 1) | ((swapped & 4) << 1) | ((swapped & 8) >> 1);
+}
+
+bool JREngine::IsStandingOn(GameObject* o, GameObject* p, int32_t d)
+{
+    return m_standingFilter ? m_standingFilter(o, p, d) : false;
+}

@@ -1,0 +1,45 @@
+#include "World/LuaScriptMap.h"
+#include "World/Layer.h"
+#include "World/LayeredMap.h"
+#include "World/LuaScriptLayer.h"
+
+const char* const LuaScriptMap::ClassName = "LuaScriptMap";
+const LuaMethod<LuaScriptMap> LuaScriptMap::Methods[] = {
+    {"GetLayer", &LuaScriptMap::GetLayer},
+    {nullptr, nullptr},
+};
+
+void LuaScriptMap::SetGlobal(CLuaInstance& instance, LayeredMap* map, const char* name)
+{
+    lua_State* L = instance.State();
+    if (!L)
+        return;
+    LuaScriptMap binding;
+    binding.map = map;
+    LuaClass<LuaScriptMap>::Push(instance, L, binding);
+    lua_setglobal(L, name);
+}
+
+int LuaScriptMap::GetLayer(CLuaInstance& instance, lua_State* L)
+{
+    if (lua_gettop(L) != 1)
+    {
+        lua_settop(L, 0);
+        return 0;
+    }
+    size_t length = 0;
+    const bool text = lua_type(L, 1) == LUA_TSTRING || lua_type(L, 1) == LUA_TNUMBER;
+    const char* name = text ? lua_tolstring(L, 1, &length) : "";
+    QZ::Gamebase::Layer* layer = map ? map->FindLayer(std::string_view(name, length)) : nullptr;
+    lua_settop(L, 0);
+    if (!layer)
+    {
+        lua_pushnil(L);
+        return 1;
+    }
+    LuaScriptLayer binding;
+    binding.map = map;
+    binding.serial = layer->Serial();
+    LuaClass<LuaScriptLayer>::Push(instance, L, binding);
+    return 1;
+}

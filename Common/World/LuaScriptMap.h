@@ -1,0 +1,19 @@
+#pragma once
+#include "World/LuaClass.h"
+
+class LayeredMap;
+
+// The Lua class "LuaScriptMap": a map without owning it.
+struct LuaScriptMap
+{
+    static const char* const ClassName;
+    static const LuaMethod<LuaScriptMap> Methods[];
+
+    static void Register(CLuaInstance& instance) { LuaClass<LuaScriptMap>::Register(instance); }
+    static void SetGlobal(CLuaInstance& instance, LayeredMap* map, const char* name);
+
+    // GetLayer( name ): the first layer of that name, or nil.
+    int GetLayer(CLuaInstance& instance, lua_State* L);
+
+    LayeredMap* map = nullptr;
+};

@@ -1,0 +1,107 @@
+#pragma once
+#include "World/GameObject.h"
+#include "World/JREngine.h"
+#include "World/MapFile.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+// An object that fails the test on a second destruction and lets a test
+// see the objects still alive.
+class CountingObject : public QZ::Gamebase::GameObject
+{
+public:
+    CountingObject() { Live().insert(this); }
+    ~CountingObject() override
+    {
+        if (!Live().erase(this))
+            ADD_FAILURE() << "object destroyed twice";
+    }
+    static std::set<const CountingObject*>& Live()
+    {
+        static std::set<const CountingObject*> live;
+        return live;
+    }
+};
+
+// The factory hook: counting objects of 16 by 16 pixels.
+struct CountingFactory
+{
+    QZ::Gamebase::GameObject* Create(const std::string& type, int32_t x, int32_t y, bool& front)
+    {
+        if (type == "Unknown")
+            return nullptr;
+        auto* object = new CountingObject;
+        object->position = Point(x, y);
+        object->SetRect(Rect(0, 0, 16, 16));
+        front = type == "Bottom";
+        created.push_back(type);
+        return object;
+    }
+    std::vector<std::string> created;
+};
+
+// A level: a Main tile layer of cols x rows tiles of 32 with the given
+// cells (empty cells where none are given) and its objects.
+inline MapFile MakeLevel(int32_t columns, int32_t rows, std::vector<MapObject> objects = {},
+                         std::vector<uint16_t> cells = {})
+{
+    MapFile file;
+    MapTileLayer layer;
+    layer.name = "Main";
+    layer.tileset = "Tiles";
+    layer.width = columns * 32;
+    layer.height = rows * 32;
+    layer.cells = cells.empty() ? std::vector<uint16_t>(size_t(columns * rows), 0xFFFF) : cells;
+    file.records.emplace_back(layer);
+    if (!objects.empty())
+    {
+        MapObjects list;
+        for (MapObject& object : objects)
+            list.entries.emplace_back(object);
+        file.records.emplace_back(list);
+    }
+    return file;
+}
+
+inline MapObject Placed(const std::string& type, int32_t x, int32_t y, uint32_t flags = 0)
+{
+    MapObject object;
+    object.type = type;
+    object.x = x;
+    object.y = y;
+    object.flags = flags;
+    return object;
+}
+
+void WriteFile(const std::string& path, const ByteBuffer& bytes);
+
+// An engine with the counting factory; checks for leaks at the end.
+class EngineTest : public ::testing::Test
+{
+protected:
+    EngineTest() : engine(Point(800, 600), animations)
+    {
+        ObjectFactory hook;
+        hook.Bind<&CountingFactory::Create>(&factory);
+        engine.SetObjectFactory(hook);
+    }
+    void TearDown() override
+    {
+        engine.Clear();
+        EXPECT_TRUE(CountingObject::Live().empty()) << CountingObject::Live().size() << " objects leaked";
+        CountingObject::Live().clear();
+    }
+    void Load(const MapFile& file, const std::string& player = "Player")
+    {
+        WriteFile("world_test.dat", file.ToBytes());
+        engine.LoadMap("world_test.dat", "Main", player);
+    }
+
+    std::vector<AnimationData> animations;
+    CountingFactory factory;
+    JREngine engine;
+};

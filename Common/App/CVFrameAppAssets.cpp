@@ -2,6 +2,7 @@
 
 #include "App/IFrameGUI.h"
 #include "App/ImageAssetRecord.h"
+#include "Data/AnimationAdvance.h"
 #include "Data/Environment.h"
 #include "Data/Spline.h"
 #include "Data/VAssetAnimation.h"
@@ -244,5 +245,25 @@ void CVFrameApp::OnServiceEvent(int kind, const char* serviceName, const char* e
     {
         if (group->HasAttribute(EdgeAttributes[index]))
             m_gui->SetDefaultSection(index, Section(group->Attribute(EdgeAttributes[index]).c_str()));
+    }
+}
+
+void CVFrameApp::AdvanceTileAnimations(float seconds)
+{
+    IAssetLoader* loader = FindAssetLoader();
+    if (!loader)
+        return;
+    const float milliseconds = seconds * 1000.0f;
+    const uint32_t count = loader->AssetCount(AssetTileset);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        auto* asset = static_cast<VAssetTileset*>(loader->Asset(AssetTileset, i));
+        if (!asset)
+            continue;
+        for (TilesetTile& tile : asset->Tiles())
+        {
+            if (!tile.animation.empty())
+                AdvanceAnimation(GetAnimations(), tile.animationPos, milliseconds);
+        }
     }
 }

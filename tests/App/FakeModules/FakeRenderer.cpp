@@ -55,19 +55,19 @@ public:
     bool UploadTexture(VTexture*, const QZ::Graphic::ContextDescriptor&, int, int) override { return true; }
     bool SetStateRecord(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) override { return true; }
     VFont* DefaultFont() override { return nullptr; }
-    bool DrawTextScaled(VFont*, int, int, const char*, float, float, uint32_t, int, int, int, float) override
+    bool DrawTextScaled(VFont*, int64_t, int64_t, const char*, float, float, uint32_t, int, int, int, float) override
     {
         return true;
     }
-    bool DrawText(VFont*, int, int, const char*, uint32_t, float) override { return true; }
+    bool DrawText(VFont*, int64_t, int64_t, const char*, uint32_t, float) override { return true; }
     bool DrawFrameBox(const Point&, const Point&, uint32_t, float) override { return true; }
-    bool FillBox(int, int, int, int, uint32_t, int, int, int, float) override { return true; }
-    bool DrawBox(int, int, int, int, const std::array<float, 8>&, uint32_t, int, int, int, float) override
+    bool FillBox(int64_t, int64_t, int, int, uint32_t, int, int, int, float) override { return true; }
+    bool DrawBox(int64_t, int64_t, int, int, const std::array<float, 8>&, uint32_t, int, int, int, float) override
     {
         return true;
     }
     bool DrawQuad(const std::array<QuadCorner, 4>&, uint32_t, int, int, int, float) override { return true; }
-    bool DrawSection(int, int, const ImageSection&, uint32_t, int, int, int, float) override { return true; }
+    bool DrawSection(int64_t, int64_t, const ImageSection&, uint32_t, int, int, int, float) override { return true; }
     bool SetBlendMode(int) override { return true; }
     bool SaveScreenshot(const char*) override { return true; }
 

@@ -5,7 +5,12 @@
 
 #include <windows.h>
 
-FixtureFolder::FixtureFolder(const std::string& name) : m_name(name)
+std::string Tagged(const std::string& name)
+{
+    return name + "-" + std::to_string(GetCurrentProcessId());
+}
+
+FixtureFolder::FixtureFolder(const std::string& name) : m_name(Tagged(name))
 {
     CreateDirectoryA(AppPathString("%s", m_name.c_str()).c_str(), nullptr);
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 // A folder below the test program's folder, where the sound module looks
-// for its files; emptied when the object goes.
+// for its files, unique to the process; removed when the object goes.
 class FixtureFolder
 {
 public:
@@ -21,6 +21,10 @@ private:
     std::string m_name;
     std::vector<std::string> m_written;
 };
+
+// The name followed by this process's id: other test processes may log to
+// the same viewer.
+std::string Tagged(const std::string& name);
 
 // An environment with an asset loader that holds the "Sound" entries given
 // as (name, file) pairs; a null file leaves the attribute out.

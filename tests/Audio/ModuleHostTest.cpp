@@ -25,7 +25,7 @@ struct LoadedModule
     {
         if (module == nullptr)
             return;
-        auto get = reinterpret_cast<Interface* (*)()>(GetProcAddress(module, "GetInterface"));
+        auto get = reinterpret_cast<Interface* (*)()>(reinterpret_cast<void*>(GetProcAddress(module, "GetInterface")));
         if (get != nullptr)
         {
             service = get();
@@ -83,10 +83,10 @@ TEST(ModuleHost, SoundModuleThroughGetInterface)
         LoadedModule<VSound> sound(QZ_BRENMOOR_DLL);
         ASSERT_NE(sound.service, nullptr);
         EXPECT_EQ(sound.service, sound.again);
-        SoundProject project({{"A.Good", files[0].c_str()}, {"B.Good", files[1].c_str()},
-                              {"C.Missing", files[2].c_str()}, {"D.Absolute", files[3].c_str()},
-                              {"E.Parent", files[4].c_str()}, {"F.Cut", files[5].c_str()},
-                              {"G.Adpcm", files[6].c_str()}, {"H.NoFile", nullptr}});
+        SoundProject project({{Tagged("A.Good"), files[0].c_str()}, {Tagged("B.Good"), files[1].c_str()},
+                              {Tagged("C.Missing"), files[2].c_str()}, {Tagged("D.Absolute"), files[3].c_str()},
+                              {Tagged("E.Parent"), files[4].c_str()}, {Tagged("F.Cut"), files[5].c_str()},
+                              {Tagged("G.Adpcm"), files[6].c_str()}, {Tagged("H.NoFile"), nullptr}});
         VSound& service = *sound.service;
         ASSERT_TRUE(service.Initialize(&project.environment, nullptr, 16));
         for (uint32_t i = 0; i < 2; ++i)
@@ -102,18 +102,14 @@ TEST(ModuleHost, SoundModuleThroughGetInterface)
         {
             EXPECT_EQ(project.loader.Asset(AssetSound, i), nullptr) << bad[i - 2];
             const auto count = std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
-                return line.find(std::string(".") + bad[i - 2] + " (") != std::string::npos;
+                return line.find("." + Tagged(bad[i - 2]) + " (") != std::string::npos;
             });
             EXPECT_EQ(count, 1) << bad[i - 2];
         }
-        const bool noDevice = viewer.ReceivedContaining("VSound::Initialize No audio device (waveOutOpen ");
         if (AudioRun() == "none")
         {
-            EXPECT_TRUE(noDevice);
-            EXPECT_TRUE(viewer.ReceivedContaining("(waveOutOpen 6), sound is silent"));
+            EXPECT_TRUE(viewer.ReceivedContaining("VSound::Initialize No audio device (waveOutOpen 6), sound is silent"));
         }
-        if (AudioRun() == "device")
-            EXPECT_FALSE(noDevice);
         EXPECT_TRUE(service.SetVolume(80, 1));
         EXPECT_TRUE(service.Play(1, 0));
         EXPECT_TRUE(service.PlayLooped(2));
@@ -156,7 +152,9 @@ TEST(ModuleHost, MusicModuleThroughGetInterface)
     VMusic& service = *music.service;
     ASSERT_TRUE(service.Initialize(nullptr, nullptr));
     if (AudioRun() == "none")
+    {
         EXPECT_TRUE(viewer.ReceivedContaining("VMusic::Initialize No audio device (waveOutOpen 6), music is silent"));
+    }
     EXPECT_FALSE(service.Play(1));
     ASSERT_TRUE(service.Open(folder.Full("piece.ogg").c_str()));
     EXPECT_TRUE(service.Play(1));

@@ -45,14 +45,14 @@ protected:
     std::vector<SoundProject::Entry> Entries()
     {
         return {
-            {"A.Mono", mono.c_str()},
-            {"B.Stereo", stereo.c_str()},
-            {"C.Missing", missing.c_str()},
-            {"D.Absolute", absolute.c_str()},
-            {"E.Parent", parent.c_str()},
-            {"F.Cut", cut.c_str()},
-            {"G.Adpcm", adpcm.c_str()},
-            {"H.NoFile", nullptr},
+            {Tagged("A.Mono"), mono.c_str()},
+            {Tagged("B.Stereo"), stereo.c_str()},
+            {Tagged("C.Missing"), missing.c_str()},
+            {Tagged("D.Absolute"), absolute.c_str()},
+            {Tagged("E.Parent"), parent.c_str()},
+            {Tagged("F.Cut"), cut.c_str()},
+            {Tagged("G.Adpcm"), adpcm.c_str()},
+            {Tagged("H.NoFile"), nullptr},
         };
     }
 
@@ -95,17 +95,18 @@ TEST_F(SoundModuleTest, LoadsGoodEntriesAndLogsEachBadOneOnce)
     EXPECT_EQ(project.loader.Asset(AssetSound, 0u)->Get("Texture"), nullptr);
     EXPECT_EQ(sound.BaseFrequency(1), 22050);
     EXPECT_EQ(sound.BaseFrequency(2), 11025);
-    const char* bad[] = {"C.Missing", "D.Absolute", "E.Parent", "F.Cut", "G.Adpcm", "H.NoFile"};
+    const std::string bad[] = {Tagged("C.Missing"), Tagged("D.Absolute"), Tagged("E.Parent"),
+                               Tagged("F.Cut"), Tagged("G.Adpcm"), Tagged("H.NoFile")};
     const std::vector<std::string> lines = viewer.Messages();
     for (uint32_t i = 2; i < 8; ++i)
     {
         EXPECT_EQ(project.loader.Asset(AssetSound, i), nullptr) << bad[i - 2];
         const auto count = std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
-            return line.find(std::string("Sound ") + bad[i - 2] + " ") != std::string::npos;
+            return line.find("Sound " + bad[i - 2] + " ") != std::string::npos;
         });
         EXPECT_EQ(count, 1) << bad[i - 2];
     }
-    EXPECT_FALSE(viewer.ReceivedContaining("A.Mono"));
+    EXPECT_FALSE(viewer.ReceivedContaining(Tagged("A.Mono")));
     EXPECT_EQ(output.opens, 1);
     EXPECT_EQ(output.Format(), (PcmFormat{22050, 2}));
 
@@ -247,7 +248,7 @@ TEST_F(SoundModuleTest, EntryWithAnAssetIsLeftAlone)
     project.loader.SetAsset(AssetSound, 0, &foreign);
     ASSERT_TRUE(sound.Initialize(&project.environment, nullptr, 16));
     EXPECT_EQ(project.loader.Asset(AssetSound, 0u), &foreign);
-    EXPECT_TRUE(viewer.ReceivedContaining("Sound A.Mono"));
+    EXPECT_TRUE(viewer.ReceivedContaining("Sound " + Tagged("A.Mono")));
     EXPECT_FALSE(sound.Play(1, 0));
     EXPECT_TRUE(sound.Play(2, 0));
     sound.Release();

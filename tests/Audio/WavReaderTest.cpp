@@ -162,7 +162,7 @@ TEST(WavReader, RefusesFilesOver16MiBUnread)
 {
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
-    const std::string path = std::string(temp) + "qz-audio-huge.wav";
+    const std::string path = std::string(temp) + "qz-audio-huge-" + std::to_string(GetCurrentProcessId()) + ".wav";
     Bytes file = Good();
     file.resize(WavReader::MaxFileSize + 1);
     PutU32(file, WavOffset::DataSize, static_cast<uint32_t>(file.size() - WavOffset::Data));

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace
 {
-constexpr const char* ClassName = "AudioTestsFeeder";
+// Message-only windows are seen across processes: the name is this process's.
+const std::string ClassName = "AudioTestsFeeder-" + std::to_string(GetCurrentProcessId());
 
 // Numbers every frame it renders and notes which buffer each call filled.
 struct CountingSource : AudioSource
@@ -27,7 +29,7 @@ struct CountingSource : AudioSource
 
 bool FeederWindowLeft()
 {
-    return FindWindowExA(HWND_MESSAGE, nullptr, ClassName, nullptr) != nullptr;
+    return FindWindowExA(HWND_MESSAGE, nullptr, ClassName.c_str(), nullptr) != nullptr;
 }
 
 TEST(WaveOutFeeder, FeedsItsBuffersInTurnFromTheMessageLoop)

@@ -1,6 +1,7 @@
 #pragma once
 #include "App/VFont.h"
 #include "App/VTexture.h"
+#include "Data/Service.h"
 #include "Util/Point.h"
 
 #include <windows.h>
@@ -10,7 +11,6 @@
 
 namespace QZ
 {
-class IEnvironment;
 namespace Graphic
 {
 class ContextDescriptor;
@@ -19,8 +19,9 @@ class ContextDescriptor;
 struct ImageSection;
 
 // The interface of the renderer module. The program draws only through it,
-// on the main thread. Colours are 0xAARRGGBB; z is always 0.0.
-class VRenderer
+// on the main thread, and registers it as the service "Renderer". Colours
+// are 0xAARRGGBB; z is always 0.0.
+class VRenderer : public QZ::Service::Service
 {
 public:
     struct Viewport
@@ -39,8 +40,6 @@ public:
         float u = 0.0f;
         float v = 0.0f;
     };
-
-    virtual ~VRenderer() = default;
 
     virtual bool ReleaseTexture(VTexture* texture) = 0;
     virtual bool Initialize(int width, int height, int depth, HWND window, int reserved,
@@ -87,4 +86,7 @@ public:
                              int reserved, float z) = 0;
     virtual bool SetBlendMode(int mode) = 0;
     virtual bool SaveScreenshot(const char* fileName) = 0;
+
+protected:
+    ~VRenderer() override = default;
 };

@@ -28,8 +28,8 @@ public:
 
     struct Draw
     {
-        int x;
-        int y;
+        int64_t x;
+        int64_t y;
         ImageSection section;
         uint32_t colour;
         int width;
@@ -85,7 +85,7 @@ public:
         return true;
     }
 
-    bool DrawSection(int x, int y, const ImageSection& section, uint32_t colour, int width, int height,
+    bool DrawSection(int64_t x, int64_t y, const ImageSection& section, uint32_t colour, int width, int height,
                      int reserved, float z) override
     {
         calls.push_back("draw " + std::to_string(x) + "," + std::to_string(y));
@@ -127,24 +127,24 @@ public:
         Unexpected();
         return nullptr;
     }
-    bool DrawTextScaled(VFont*, int x, int y, const char* text, float scale, float, uint32_t colour, int, int, int,
+    bool DrawTextScaled(VFont*, int64_t x, int64_t y, const char* text, float scale, float, uint32_t colour, int, int, int,
                         float) override
     {
         calls.push_back("scaled " + Join({x, y}) + ",'" + text + "'," + std::to_string(scale) + "," + Hex(colour));
         return true;
     }
-    bool DrawText(VFont*, int x, int y, const char* text, uint32_t colour, float) override
+    bool DrawText(VFont*, int64_t x, int64_t y, const char* text, uint32_t colour, float) override
     {
         calls.push_back("text " + Join({x, y}) + ",'" + text + "'," + Hex(colour));
         return true;
     }
     bool DrawFrameBox(const Point&, const Point&, uint32_t, float) override { return Unexpected(); }
-    bool FillBox(int x, int y, int w, int h, uint32_t colour, int, int, int, float) override
+    bool FillBox(int64_t x, int64_t y, int w, int h, uint32_t colour, int, int, int, float) override
     {
         calls.push_back("fill " + Join({x, y, w, h}) + "," + Hex(colour));
         return true;
     }
-    bool DrawBox(int x, int y, int w, int h, const std::array<float, 8>&, uint32_t colour, int, int, int,
+    bool DrawBox(int64_t x, int64_t y, int w, int h, const std::array<float, 8>&, uint32_t colour, int, int, int,
                  float) override
     {
         calls.push_back("box " + Join({x, y, w, h}) + "," + Hex(colour));
@@ -158,10 +158,10 @@ public:
     }
     bool SaveScreenshot(const char*) override { return Unexpected(); }
 
-    static std::string Join(std::initializer_list<int> values)
+    static std::string Join(std::initializer_list<int64_t> values)
     {
         std::string text;
-        for (int value : values)
+        for (int64_t value : values)
             text += (text.empty() ? "" : ",") + std::to_string(value);
         return text;
     }

@@ -1,5 +1,6 @@
-# Fails when a built program or module imports a MinGW runtime DLL, or when
-# a plug-in module (a DLL under Modules/) exports anything but GetInterface.
+# Fails when a built program or module imports a MinGW runtime DLL, when
+# a plug-in module (a DLL under Modules/) exports anything but GetInterface,
+# or when the input module imports DirectInput or a joystick function.
 file(GLOB_RECURSE modules "${ROOT}/*.exe" "${ROOT}/*.dll")
 list(FILTER modules EXCLUDE REGEX "/CMakeFiles/")
 if(NOT modules)
@@ -32,6 +33,15 @@ foreach(module IN LISTS modules)
                 string(REGEX REPLACE "^\\][ \t]+" "" name "${name}")
                 list(APPEND exports "${name}")
             endforeach()
+        endif()
+        if(module MATCHES "/tellisk\\.dll$")
+            string(TOLOWER "${dump}" lowerDump)
+            if(lowerDump MATCHES "dll name: dinput8\\.dll")
+                list(APPEND bad "${module}: imports dinput8.dll")
+            endif()
+            if(dump MATCHES "[ \t]joy[A-Z][A-Za-z]*")
+                list(APPEND bad "${module}: imports the joystick function ${CMAKE_MATCH_0}")
+            endif()
         endif()
         if(NOT exports STREQUAL "GetInterface")
             list(APPEND bad "${module}: exports '${exports}' instead of only GetInterface")

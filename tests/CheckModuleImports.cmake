@@ -1,6 +1,6 @@
-# Fails when a built program or module imports a MinGW runtime DLL, when
-# a plug-in module (a DLL under Modules/) exports anything but GetInterface,
-# or when the input module imports DirectInput or a joystick function.
+# Fails when a built program or module imports a MinGW runtime or Vorbis DLL,
+# when a plug-in module (a DLL under Modules/) exports anything but
+# GetInterface, or when the input module imports DirectInput or a joystick function.
 file(GLOB_RECURSE modules "${ROOT}/*.exe" "${ROOT}/*.dll")
 list(FILTER modules EXCLUDE REGEX "/CMakeFiles/")
 if(NOT modules)
@@ -15,7 +15,7 @@ foreach(module IN LISTS modules)
     string(REGEX MATCHALL "DLL Name: [^\n]*" imports "${dump}")
     foreach(import IN LISTS imports)
         string(TOLOWER "${import}" lower)
-        if(lower MATCHES "libwinpthread|libgcc_s|libstdc\\+\\+")
+        if(lower MATCHES "libwinpthread|libgcc_s|libstdc\\+\\+|ogg|vorbis")
             list(APPEND bad "${module}: ${import}")
         endif()
     endforeach()

@@ -25,9 +25,9 @@ IGameStateManager::~IGameStateManager()
         queue.UnregisterEvent(id);
 }
 
-IGameStateManager::Busy::~Busy()
+IGameStateManager::Walk::~Walk()
 {
-    if (--m_manager.m_busy > 0)
+    if (--m_manager.m_walks > 0)
         return;
     std::vector<IGameState*> removed;
     removed.swap(m_manager.m_removed);
@@ -37,7 +37,7 @@ IGameStateManager::Busy::~Busy()
 
 bool IGameStateManager::ProcessOutputEvent(const GUI::OutputEvent& event)
 {
-    Busy busy(*this);
+    Walk walk(*this);
     if (IGameState* state = CurrentState())
         state->ProcessOutputEvent(event);
     return true;
@@ -71,7 +71,6 @@ void IGameStateManager::PushState(IGameState* state)
         DebugLogWarning("GUIGameStateManager::PushState State %p is on the stack already", static_cast<void*>(state));
         return;
     }
-    Busy busy(*this);
     NotifyListeners({StateStackEvent::BeforePush, state});
     if (IGameState* current = CurrentState())
         current->Pause();
@@ -87,7 +86,6 @@ void IGameStateManager::PushState(IGameState* state)
 
 void IGameStateManager::ChangeState(IGameState* state)
 {
-    Busy busy(*this);
     ++m_changeDepth;
     PopCurrent();
     PushState(state);
@@ -134,17 +132,19 @@ void IGameStateManager::PopAll()
 
 void IGameStateManager::Remove(IGameState* state, Resumption resumption, const IGameState::ParamMap& params)
 {
-    Busy busy(*this);
     NotifyListeners({StateStackEvent::BeforeRemoval, state});
     // A listener may have removed it already.
     auto it = std::find(m_stack.begin(), m_stack.end(), state);
     if (it == m_stack.end())
         return;
     m_stack.erase(it);
-    m_removed.push_back(state);
     state->Exit();
     EventQueue::Instance().QueueEvent("App.StateExited", state->ClassName(), 0, 0, 0, 0);
     NotifyListeners({StateStackEvent::AfterRemoval, state});
+    if (m_walks > 0)
+        m_removed.push_back(state);
+    else
+        delete state;
 
     IGameState* current = CurrentState();
     if (!current || m_changeDepth > 0)
@@ -157,7 +157,7 @@ void IGameStateManager::Remove(IGameState* state, Resumption resumption, const I
 
 void IGameStateManager::Update(float seconds)
 {
-    Busy busy(*this);
+    Walk walk(*this);
     const std::vector<IGameState*> states = m_stack;
     bool blocked = false;
     for (auto it = states.rbegin(); it != states.rend(); ++it)
@@ -179,7 +179,7 @@ void IGameStateManager::Update(float seconds)
 
 void IGameStateManager::FixedUpdate()
 {
-    Busy busy(*this);
+    Walk walk(*this);
     if (IGameState* state = CurrentState())
         state->FixedUpdate();
 }

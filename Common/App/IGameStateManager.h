@@ -57,15 +57,15 @@ private:
         Plain
     };
 
-    // Counts a running walk or change; deletes the removed states when the
-    // outermost one ends.
-    class Busy
+    // Counts a running walk over the states; deletes the states removed
+    // meanwhile when the outermost walk ends.
+    class Walk
     {
     public:
-        explicit Busy(IGameStateManager& manager) : m_manager(manager) { ++m_manager.m_busy; }
-        ~Busy();
-        Busy(const Busy&) = delete;
-        Busy& operator=(const Busy&) = delete;
+        explicit Walk(IGameStateManager& manager) : m_manager(manager) { ++m_manager.m_walks; }
+        ~Walk();
+        Walk(const Walk&) = delete;
+        Walk& operator=(const Walk&) = delete;
 
     private:
         IGameStateManager& m_manager;
@@ -86,6 +86,6 @@ private:
     std::vector<IGameState*> m_stack;
     std::vector<Listener> m_listeners;
     int32_t m_changeDepth = 0;
-    int32_t m_busy = 0;
+    int32_t m_walks = 0;
     std::vector<IGameState*> m_removed;
 };

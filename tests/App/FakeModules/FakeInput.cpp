@@ -4,11 +4,11 @@
 
 namespace
 {
-// Reports Initialize, Release and Exit; offers 100 virtual keys, none pressed.
+// Reports Initialize, Release and Exit; offers 300 virtual keys, none pressed.
 class FakeInput final : public QZ::Service::ServiceImpl<Vantor::VInput>
 {
 public:
-    static constexpr uint32_t KeyCount = 100;
+    static constexpr uint32_t KeyCount = 300;
 
     void Exit() override { Report(m_environment, "Exit"); }
     bool Initialize(QZ::IEnvironment* environment, HWND) override

@@ -19,3 +19,23 @@ find_package(benchmark REQUIRED CONFIG PATHS "${QZ_DEPS_PREFIX}" NO_DEFAULT_PATH
 set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)
+
+add_library(ogg STATIC IMPORTED GLOBAL)
+set_target_properties(ogg PROPERTIES
+    IMPORTED_LOCATION "${QZ_DEPS_PREFIX}/lib/libogg.a"
+    INTERFACE_INCLUDE_DIRECTORIES "${QZ_DEPS_PREFIX}/include")
+
+add_library(vorbis STATIC IMPORTED GLOBAL)
+set_target_properties(vorbis PROPERTIES
+    IMPORTED_LOCATION "${QZ_DEPS_PREFIX}/lib/libvorbis.a"
+    INTERFACE_LINK_LIBRARIES ogg)
+
+add_library(vorbisfile STATIC IMPORTED GLOBAL)
+set_target_properties(vorbisfile PROPERTIES
+    IMPORTED_LOCATION "${QZ_DEPS_PREFIX}/lib/libvorbisfile.a"
+    INTERFACE_LINK_LIBRARIES vorbis)
+
+add_library(vorbisenc STATIC IMPORTED GLOBAL)
+set_target_properties(vorbisenc PROPERTIES
+    IMPORTED_LOCATION "${QZ_DEPS_PREFIX}/lib/libvorbisenc.a"
+    INTERFACE_LINK_LIBRARIES vorbis)

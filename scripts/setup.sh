@@ -116,6 +116,18 @@ build_benchmark() {
         -DGIT_VERSION=0.0.0
 }
 
+build_libogg() {
+    [[ -f "$PREFIX/lib/libogg.a" ]] && return
+    cmake_dep libogg "$(fetch_source libogg)" -DBUILD_SHARED_LIBS=OFF -DINSTALL_DOCS=OFF \
+        -DBUILD_TESTING=OFF
+}
+
+build_libvorbis() {
+    [[ -f "$PREFIX/lib/libvorbisfile.a" && -f "$PREFIX/lib/libvorbisenc.a" ]] && return
+    cmake_dep libvorbis "$(fetch_source libvorbis)" -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTING=OFF \
+        -DOGG_INCLUDE_DIR="$PREFIX/include" -DOGG_LIBRARY="$PREFIX/lib/libogg.a"
+}
+
 init_wine() {
     "$ROOT/scripts/wine-prefix.sh"
 }
@@ -125,5 +137,7 @@ mkdir -p "$DEPS/src" "$DEPS/obj" "$PREFIX"
 build_lua
 build_libpng
 build_benchmark
+build_libogg
+build_libvorbis
 init_wine
 log "ready"

@@ -20,7 +20,8 @@ struct ImageSection;
 
 // The interface of the renderer module. The program draws only through it,
 // on the main thread, and registers it as the service "Renderer". Colours
-// are 0xAARRGGBB; z is always 0.0.
+// are 0xAARRGGBB; z is always 0.0. Drawing positions are 64-bit, so that a
+// text wider than the screen and centred arrives far right, not wrapped.
 class VRenderer : public QZ::Service::Service
 {
 public:
@@ -69,20 +70,20 @@ public:
     virtual bool SetStateRecord(uint32_t word0, uint32_t word1, uint32_t word2, uint32_t word3,
                                 uint32_t word4) = 0;
     virtual VFont* DefaultFont() = 0;
-    virtual bool DrawTextScaled(VFont* font, int x, int y, const char* text, float scaleX, float scaleY,
+    virtual bool DrawTextScaled(VFont* font, int64_t x, int64_t y, const char* text, float scaleX, float scaleY,
                                 uint32_t colour, int reserved1, int reserved2, int reserved3, float z) = 0;
-    virtual bool DrawText(VFont* font, int x, int y, const char* text, uint32_t colour, float z) = 0;
+    virtual bool DrawText(VFont* font, int64_t x, int64_t y, const char* text, uint32_t colour, float z) = 0;
     virtual bool DrawFrameBox(const Point& topLeft, const Point& size, uint32_t colour, float z) = 0;
-    virtual bool FillBox(int x, int y, int width, int height, uint32_t colour, int reserved1, int reserved2,
+    virtual bool FillBox(int64_t x, int64_t y, int width, int height, uint32_t colour, int reserved1, int reserved2,
                          int reserved3, float z) = 0;
-    virtual bool DrawBox(int x, int y, int width, int height, const std::array<float, 8>& extra, uint32_t colour,
-                         int reserved1, int reserved2, int reserved3, float z) = 0;
+    virtual bool DrawBox(int64_t x, int64_t y, int width, int height, const std::array<float, 8>& extra,
+                         uint32_t colour, int reserved1, int reserved2, int reserved3, float z) = 0;
     // Corners in the order top-left, top-right, bottom-left, bottom-right.
     virtual bool DrawQuad(const std::array<QuadCorner, 4>& corners, uint32_t colour, int reserved1, int reserved2,
                           int reserved3, float z) = 0;
     // Draws the section with its top-left corner at (x, y); a width or height
     // of -1 takes the section's own; colour 0xFFFFFFFF (-1) draws it plain.
-    virtual bool DrawSection(int x, int y, const ImageSection& section, uint32_t colour, int width, int height,
+    virtual bool DrawSection(int64_t x, int64_t y, const ImageSection& section, uint32_t colour, int width, int height,
                              int reserved, float z) = 0;
     virtual bool SetBlendMode(int mode) = 0;
     virtual bool SaveScreenshot(const char* fileName) = 0;

@@ -25,8 +25,8 @@ public:
 
     struct Draw
     {
-        int x;
-        int y;
+        int64_t x;
+        int64_t y;
         ImageSection section;
         uint32_t colour;
         int width;
@@ -77,7 +77,7 @@ public:
         return true;
     }
 
-    bool DrawSection(int x, int y, const ImageSection& section, uint32_t colour, int width, int height,
+    bool DrawSection(int64_t x, int64_t y, const ImageSection& section, uint32_t colour, int width, int height,
                      int reserved, float z) override
     {
         calls.push_back("draw " + std::to_string(x) + "," + std::to_string(y));
@@ -107,14 +107,14 @@ public:
         Unexpected();
         return nullptr;
     }
-    bool DrawTextScaled(VFont*, int, int, const char*, float, float, uint32_t, int, int, int, float) override
+    bool DrawTextScaled(VFont*, int64_t, int64_t, const char*, float, float, uint32_t, int, int, int, float) override
     {
         return Unexpected();
     }
-    bool DrawText(VFont*, int, int, const char*, uint32_t, float) override { return Unexpected(); }
+    bool DrawText(VFont*, int64_t, int64_t, const char*, uint32_t, float) override { return Unexpected(); }
     bool DrawFrameBox(const Point&, const Point&, uint32_t, float) override { return Unexpected(); }
-    bool FillBox(int, int, int, int, uint32_t, int, int, int, float) override { return Unexpected(); }
-    bool DrawBox(int, int, int, int, const std::array<float, 8>&, uint32_t, int, int, int, float) override
+    bool FillBox(int64_t, int64_t, int, int, uint32_t, int, int, int, float) override { return Unexpected(); }
+    bool DrawBox(int64_t, int64_t, int, int, const std::array<float, 8>&, uint32_t, int, int, int, float) override
     {
         return Unexpected();
     }

@@ -1,0 +1,124 @@
+#pragma once
+#include "App/Framework.h"
+#include "App/GUIGameStateManager.h"
+#include "App/ImageSection.h"
+#include "Data/AnimationFrame.h"
+#include "Data/AnimationPos.h"
+#include "Data/IGlobalEventListener.h"
+#include "Data/SplinePoint.h"
+#include "Util/BoundingBox.h"
+#include "Util/Point.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class IFrameGUI;
+class VFont;
+class VRenderer;
+struct VTexture;
+
+// The application frame: the renderer, the game-state stack with its queue
+// requests, the settings chunks of the frame, the asset accessors and the
+// custom mouse cursor, on top of the framework.
+class CVFrameApp : public IGlobalEventListener, public QZ::Gamebase::Framework
+{
+public:
+    CVFrameApp();
+    ~CVFrameApp() override;
+
+    // The bindings chunk, then the full-screen flag chunk.
+    bool SaveSettings(IIOStream& stream) override;
+    // Restores only a switch to full screen, and only with a renderer.
+    bool LoadSettings(IIOStream& stream) override;
+    // Sends frame event 8 before it releases a held renderer and event 1
+    // after loading; the renderer is not initialised. True when one is held.
+    bool LoadRenderer(const char* path) override;
+    // Unloads the renderer as well.
+    void UnloadPlugins() override;
+    // Unloads the renderer, then sound, music and input.
+    void UnloadRenderer();
+    VRenderer* GetRenderer() const { return m_renderer; }
+
+    // Stores the exit code; the main loop shuts down at the end of the pass.
+    void Quit(int32_t exitCode);
+    bool IsQuitting() const { return m_quit; }
+    int32_t GetExitCode() const { return m_exitCode; }
+    // Frame event 10, the renderer's switch, event 11 when it switched.
+    void ToggleFullscreen();
+    bool IsFullScreenFlag() const { return m_fullScreen; }
+    HWND GetWindow() const { return m_window; }
+
+    GUIGameStateManager& GetStateStack() { return m_stateStack; }
+    // The state requests "App.ChangeState", "App.PushState", "App.PopState",
+    // "App.PopAnyState" and "App.ShutDown".
+    void OnGlobalEvent(const GlobalEvent& event);
+    void ProcessEvent(const GlobalEvent& event) override { OnGlobalEvent(event); }
+    using LocalRegistry::ProcessEvent;
+
+    // Asset lookups through the service "AssetLoader"; each logs what is
+    // missing and answers an empty value.
+    ImageSection Section(const char* name) const;
+    VTexture* Texture(const char* name) const;
+    VFont* Font(const char* name) const;
+    uint32_t Sound(const char* name) const;
+    void* VertexBuffer(const char* name) const;
+    void* Mesh(const char* name) const;
+    BoundingBox MeshBounds(const char* name) const;
+    std::vector<SplinePoint> Spline(const char* name) const;
+    // A still tile's section, or the current frame of an animated one.
+    ImageSection Tile(const char* tileset, int32_t index) const;
+    int32_t TileFlags(const char* tileset, int32_t index) const;
+    std::vector<AnimationFrame> Animation(const char* name) const;
+    ::AnimationPos AnimationPos(const char* name) const;
+    // The section of the position's frame; frame 0 for an index out of range.
+    ImageSection AnimationSection(const ::AnimationPos& position) const;
+
+    // Once the data assets exist: the GUI document and text table, and the
+    // animation positions of the animated tiles.
+    void SetupAssets();
+    void AdvanceTileAnimations(float seconds);
+    // A section with width and height not 0 turns the custom cursor on.
+    void SetMouseCursor(const ImageSection& section, Point hotSpot, uint32_t colour);
+    void DrawMouseCursor(Point mousePosition);
+    void ApplyCursor(HCURSOR cursor);
+    // The notification "AssetsLoaded" of the service "GUI" gives the GUI
+    // root its default font and frame-edge sections.
+    void OnServiceEvent(int kind, const char* serviceName, const char* eventName, QZ::IService* service);
+
+    // Where the frame hands the GUI root its font, edges and document.
+    void SetFrameGUI(IFrameGUI* gui) { m_gui = gui; }
+
+protected:
+    HWND m_window = nullptr;
+    GUIGameStateManager m_stateStack;
+    int32_t m_changeStateId;
+    int32_t m_pushStateId;
+    int32_t m_popStateId;
+    int32_t m_popAnyStateId;
+    int32_t m_shutDownId;
+    int32_t m_exitCode = 0;
+    bool m_fullScreen = true;
+    ImageSection m_cursorSection{nullptr, 0, 0, -1, -1, 0};
+    Point m_cursorHotSpot{0, 0};
+    bool m_quit = false;
+    VRenderer* m_renderer = nullptr;
+    HCURSOR m_systemCursor;
+    bool m_cursorVisible = true;
+    bool m_customCursor = false;
+    uint32_t m_cursorColour = 0xFFFFFFFF;
+
+private:
+    // Removes the service "Renderer", releases the renderer and frees its
+    // module.
+    void ReleaseRenderer();
+    // A state object in the first integer, or a request text; change and
+    // push with neither change nothing.
+    void RequestChange(const GlobalEvent& event);
+    void RequestPush(const GlobalEvent& event);
+    void RequestPop(const GlobalEvent& event, bool any);
+
+    IFrameGUI* m_gui = nullptr;
+};

@@ -1,0 +1,61 @@
+#include "App/CommandLine.h"
+
+namespace CommandLine
+{
+std::vector<std::string> Split(std::string_view line)
+{
+    line = line.substr(0, MaxLength);
+    std::vector<std::string> items;
+    std::string current;
+    for (size_t i = 0; i < line.size(); ++i)
+    {
+        char c = line[i];
+        if (c == '"')
+        {
+            size_t close = line.find('"', i + 1);
+            if (close == std::string_view::npos)
+            {
+                current.append(line.substr(i + 1));
+                break;
+            }
+            current.append(line.substr(i + 1, close - i - 1));
+            items.push_back(std::move(current));
+            current.clear();
+            i = close;
+        }
+        else if (c == ' ')
+        {
+            if (!current.empty())
+                items.push_back(std::move(current));
+            current.clear();
+        }
+        else
+            current += c;
+    }
+    if (!current.empty())
+        items.push_back(std::move(current));
+    return items;
+}
+
+bool HasSwitch(const std::vector<std::string>& items, std::string_view name)
+{
+    for (const std::string& item : items)
+        if (!item.empty() && (item[0] == '-' || item[0] == '/') && std::string_view(item).substr(1) == name)
+            return true;
+    return false;
+}
+}
+
+void SplitString(std::string_view text, char separator, std::vector<std::string>& items)
+{
+    if (text.empty())
+        return;
+    while (true)
+    {
+        size_t at = text.find(separator);
+        items.emplace_back(text.substr(0, at));
+        if (at == std::string_view::npos)
+            return;
+        text.remove_prefix(at + 1);
+    }
+}

@@ -1,0 +1,7 @@
+#include "App/VNullMusic.h"
+
+VNullMusic& VNullMusic::Instance()
+{
+    static VNullMusic music;
+    return music;
+}

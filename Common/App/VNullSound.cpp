@@ -1,0 +1,7 @@
+#include "App/VNullSound.h"
+
+VNullSound& VNullSound::Instance()
+{
+    static VNullSound sound;
+    return sound;
+}

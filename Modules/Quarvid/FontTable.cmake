@@ -1,0 +1,67 @@
+# Turns the default font's glyph grid into a C++ table.
+#   cmake -DINPUT=DefaultFont.txt -DOUTPUT=DefaultFontTable.inc -P FontTable.cmake
+# The grid: "cell W H" once, then per glyph a line "glyph N" (its character
+# code) followed by H rows of W characters, '#' for a set pixel and '.' for
+# a clear one. Lines starting with ';' are comments.
+file(STRINGS "${INPUT}" lines)
+set(width 0)
+set(height 0)
+set(code -1)
+set(rows "")
+set(body "")
+set(count 0)
+
+macro(finish_glyph)
+    if(NOT code EQUAL -1)
+        list(LENGTH rows got)
+        if(NOT got EQUAL height)
+            message(FATAL_ERROR "glyph ${code} has ${got} rows, not ${height}")
+        endif()
+        list(JOIN rows ", " joined)
+        string(APPEND body "    {${code}, {${joined}}},\n")
+        math(EXPR count "${count} + 1")
+    endif()
+endmacro()
+
+foreach(line IN LISTS lines)
+    if(line MATCHES "^;" OR line STREQUAL "")
+        continue()
+    elseif(line MATCHES "^cell ([0-9]+) ([0-9]+)$")
+        set(width ${CMAKE_MATCH_1})
+        set(height ${CMAKE_MATCH_2})
+    elseif(line MATCHES "^glyph ([0-9]+)$")
+        finish_glyph()
+        set(code ${CMAKE_MATCH_1})
+        if(code GREATER 255)
+            message(FATAL_ERROR "glyph code ${code} above 255")
+        endif()
+        set(rows "")
+    elseif(line MATCHES "^[.#]+$")
+        string(LENGTH "${line}" length)
+        if(NOT length EQUAL width)
+            message(FATAL_ERROR "glyph ${code}: row \"${line}\" is not ${width} wide")
+        endif()
+        set(value 0)
+        string(REPLACE "." "0" bits "${line}")
+        string(REPLACE "#" "1" bits "${bits}")
+        foreach(i RANGE 1 ${length})
+            math(EXPR at "${i} - 1")
+            string(SUBSTRING "${bits}" ${at} 1 bit)
+            math(EXPR value "${value} * 2 + ${bit}")
+        endforeach()
+        list(APPEND rows ${value})
+    else()
+        message(FATAL_ERROR "unreadable line in ${INPUT}: \"${line}\"")
+    endif()
+endforeach()
+finish_glyph()
+if(width EQUAL 0 OR width GREATER 32 OR height EQUAL 0 OR height GREATER 16)
+    message(FATAL_ERROR "cell ${width}x${height} missing or too big")
+endif()
+
+file(WRITE "${OUTPUT}.tmp"
+"// Built from DefaultFont.txt by FontTable.cmake.\n"
+"constexpr int DefaultFontCellWidth = ${width};\n"
+"constexpr int DefaultFontCellHeight = ${height};\n"
+"constexpr GlyphRows DefaultFontGlyphs[${count}] = {\n${body}};\n")
+file(RENAME "${OUTPUT}.tmp" "${OUTPUT}")

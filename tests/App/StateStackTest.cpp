@@ -1,0 +1,531 @@
+#include "App/CVFrameApp.h"
+#include "App/GUIGameState.h"
+#include "App/IStateScreens.h"
+#include "App/StateRequest.h"
+#include "Data/Environment.h"
+#include "Data/EventQueue.h"
+#include "Util/CCloneFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <functional>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::vector<std::string> Log;
+
+std::string Describe(const IGameState::ParamMap& params)
+{
+    std::string text;
+    for (const auto& [key, value] : params)
+        text += (text.empty() ? " " : ",") + key + "=" + value;
+    return text;
+}
+
+// A state that logs every call as "<name>.<call>".
+class RecordingState : public GUIGameState
+{
+public:
+    explicit RecordingState(const std::string& name) { SetClassName(name); }
+    ~RecordingState() override { Note("deleted"); }
+
+    ICloneAble* Clone() const override { return new RecordingState(*this); }
+    void Init() override
+    {
+        Note("Init" + Describe(Params));
+        if (onInit)
+            onInit(*this);
+    }
+    void Exit() override { Note("Exit"); }
+    void Display(VRenderer*) override { Note("Display"); }
+    void Update(float seconds) override
+    {
+        Note("Update " + std::to_string(static_cast<int>(seconds * 10)));
+        if (onUpdate)
+            onUpdate(*this);
+    }
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void Pause() override { Note("Pause"); }
+    void ResumeWithParams(const ParamMap& params) override { Note("ResumeWithParams" + Describe(params)); }
+    void Resume() override { Note("Resume"); }
+
+    std::function<void(RecordingState&)> onInit;
+    std::function<void(RecordingState&)> onUpdate;
+
+private:
+    void Note(const std::string& call) { Log.push_back(ClassName() + "." + call); }
+};
+
+ICloneAble* CreateTestOptions()
+{
+    return new RecordingState("GSTestOptions");
+}
+
+const bool Registered = CCloneFactory::Instance().Register("GSTestOptions", &CreateTestOptions, true);
+
+// Records the stack's announcements on the queue as "Initialized <text>"
+// and "Exited <text>".
+class Announcements : public IGlobalEventListener
+{
+public:
+    Announcements() { EventQueue::Instance().AddListener(this); }
+    ~Announcements() override { EventQueue::Instance().RemoveListener(this); }
+
+    void ProcessEvent(const GlobalEvent& event) override
+    {
+        if (event.id == EventQueue::Instance().GetEventID("App.StateInitialized"))
+            seen.push_back("Initialized " + event.text);
+        else if (event.id == EventQueue::Instance().GetEventID("App.StateExited"))
+            seen.push_back("Exited " + event.text);
+    }
+
+    std::vector<std::string> Deliver()
+    {
+        seen.clear();
+        EventQueue::Instance().ProcessEvents();
+        return seen;
+    }
+
+    std::vector<std::string> seen;
+};
+
+std::string AddressText(const void* state)
+{
+    return std::to_string(reinterpret_cast<uintptr_t>(state));
+}
+
+class StateStackTest : public ::testing::Test
+{
+protected:
+    StateStackTest()
+    {
+        Log.clear();
+        EventQueue::Instance().ProcessEvents();
+    }
+
+    RecordingState* Push(const char* name)
+    {
+        auto* state = new RecordingState(name);
+        stack().PushState(state);
+        return state;
+    }
+    // Pushes the states, then forgets what that logged and queued.
+    void Prepare(const std::vector<const char*>& names)
+    {
+        for (const char* name : names)
+            Push(name);
+        Log.clear();
+        announcements.Deliver();
+    }
+    GUIGameStateManager& stack() { return frame.GetStateStack(); }
+    std::vector<std::string> Names()
+    {
+        std::vector<std::string> names;
+        for (IGameState* state : stack().States())
+            names.push_back(state->ClassName());
+        return names;
+    }
+    void Request(const char* event, const std::string& text, intptr_t object = 0,
+                 const IGameState::ParamMap& params = {})
+    {
+        GlobalEvent request(EventQueue::Instance().GetEventID(event), text, object, 0, 0, 0);
+        request.params = params;
+        EventQueue::Instance().QueueEvent(request);
+        EventQueue::Instance().ProcessEvents();
+    }
+
+    Announcements announcements;
+    CVFrameApp frame;
+};
+}
+
+TEST_F(StateStackTest, RequestsChangeTheStackAsTheTableSays)
+{
+    ASSERT_TRUE(Registered);
+    struct Row
+    {
+        const char* name;
+        std::vector<const char*> stack;
+        const char* event;
+        std::string text;
+        IGameState::ParamMap params;
+        std::vector<std::string> calls;
+        std::vector<std::string> announced;
+        std::vector<std::string> after;
+    };
+    const std::vector<Row> rows = {
+        {"push with parameters",
+         {"menu"},
+         "App.PushState",
+         "GSTestOptions( Submenu=1 )",
+         {{"Submenu", "0"}, {"From", "event"}},
+         {"menu.Pause", "GSTestOptions.Init From=event,Submenu=1"},
+         {"Initialized GSTestOptions"},
+         {"menu", "GSTestOptions"}},
+        {"change over two",
+         {"menu", "game"},
+         "App.ChangeState",
+         "GSTestOptions",
+         {},
+         {"game.Exit", "game.deleted", "menu.Pause", "GSTestOptions.Init"},
+         {"Exited game", "Initialized GSTestOptions"},
+         {"menu", "GSTestOptions"}},
+        {"pop resumes with the parameters",
+         {"menu", "options"},
+         "App.PopState",
+         "ignored( Level=3 )",
+         {{"From", "event"}},
+         {"options.Exit", "options.deleted", "menu.ResumeWithParams From=event,Level=3"},
+         {"Exited options"},
+         {"menu"}},
+        {"pop any resumes plainly",
+         {"menu", "options"},
+         "App.PopAnyState",
+         "",
+         {},
+         {"options.Exit", "options.deleted", "menu.Resume"},
+         {"Exited options"},
+         {"menu"}},
+        {"pop of a state not on the stack", {"menu"}, "App.PopState", "", {{"State", "12345"}}, {}, {}, {"menu"}},
+        {"pop of a state named by a bad number", {"menu"}, "App.PopAnyState", "", {{"State", "-1"}}, {}, {}, {"menu"}},
+        {"pop on an empty stack", {}, "App.PopState", "", {}, {}, {}, {}},
+        {"change to an unregistered state", {"menu"}, "App.ChangeState", "GSMENU", {}, {}, {}, {"menu"}},
+        {"push of an unregistered state", {"menu"}, "App.PushState", "GSNone(a=1)", {}, {}, {}, {"menu"}},
+        {"change without object or text", {"menu"}, "App.ChangeState", "", {}, {}, {}, {"menu"}},
+        {"push without object or text", {"menu"}, "App.PushState", "", {}, {}, {}, {"menu"}},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        stack().PopAll();
+        Prepare(row.stack);
+        Request(row.event, row.text, 0, row.params);
+        EXPECT_EQ(Log, row.calls);
+        EXPECT_EQ(announcements.Deliver(), row.announced);
+        EXPECT_EQ(Names(), row.after);
+    }
+}
+
+TEST_F(StateStackTest, RequestsWithAStateObject)
+{
+    Prepare({"menu"});
+    auto* pushed = new RecordingState("pushed");
+    pushed->Params = {{"Keep", "mine"}};
+    Request("App.PushState", "", reinterpret_cast<intptr_t>(pushed), {{"Keep", "event"}, {"Add", "1"}});
+    EXPECT_EQ(Log, (std::vector<std::string>{"menu.Pause", "pushed.Init Add=1,Keep=mine"}));
+
+    Log.clear();
+    auto* changed = new RecordingState("changed");
+    changed->Params = {{"Old", "1"}};
+    Request("App.ChangeState", "", reinterpret_cast<intptr_t>(changed), {{"New", "2"}});
+    EXPECT_EQ(Log, (std::vector<std::string>{"pushed.Exit", "pushed.deleted", "menu.Pause", "changed.Init New=2"}));
+
+    // Pushing a state already on the stack is refused.
+    Log.clear();
+    Request("App.PushState", "", reinterpret_cast<intptr_t>(changed));
+    EXPECT_TRUE(Log.empty());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"menu", "changed"}));
+}
+
+TEST_F(StateStackTest, ShutDownQuitsWithTheFirstInteger)
+{
+    Request("App.ShutDown", "", 7);
+    EXPECT_TRUE(frame.IsQuitting());
+    EXPECT_EQ(frame.GetExitCode(), 7);
+}
+
+TEST_F(StateStackTest, PopAllResumesEachStateBelowOnce)
+{
+    Prepare({"bottom", "middle", "top"});
+    stack().PopAll();
+    EXPECT_EQ(Log, (std::vector<std::string>{"top.Exit", "top.deleted", "middle.Resume", "middle.Exit",
+                                             "middle.deleted", "bottom.Resume", "bottom.Exit", "bottom.deleted"}));
+}
+
+TEST_F(StateStackTest, UpdateGivesTimeDownToTheFirstBlockingStateAndToOverlays)
+{
+    Prepare({"bottom", "overlay", "middle"});
+    stack().States()[1]->Overlay = true;
+    stack().States()[1]->Blocking = false;
+    stack().States()[2]->Blocking = false;
+    auto* top = Push("top");
+    top->Overlay = true;
+    top->Blocking = false;
+    Log.clear();
+
+    stack().Update(0.5f);
+    EXPECT_EQ(Log, (std::vector<std::string>{"top.Update 5", "middle.Update 5", "overlay.Update 5", "bottom.Update 5"}));
+
+    // The middle state blocks now: below it only the overlay sees time.
+    stack().States()[2]->Blocking = true;
+    Log.clear();
+    stack().Update(0.5f);
+    EXPECT_EQ(Log, (std::vector<std::string>{"top.Update 5", "middle.Update 5", "overlay.Update 5", "bottom.Update 0"}));
+
+    // The current state is the topmost that is not an overlay.
+    Log.clear();
+    EXPECT_EQ(stack().CurrentState()->ClassName(), "middle");
+    stack().FixedUpdate();
+    EXPECT_EQ(Log, (std::vector<std::string>{"middle.FixedUpdate"}));
+}
+
+TEST_F(StateStackTest, AStatePoppingItselfInUpdateIsDeletedAfterTheWalk)
+{
+    Prepare({"bottom"});
+    RecordingState* top = Push("top");
+    top->onUpdate = [this](RecordingState& self) { stack().PopAnyState({{"State", AddressText(&self)}}); };
+    Log.clear();
+
+    stack().Update(0.5f);
+    EXPECT_EQ(Log, (std::vector<std::string>{"top.Update 5", "top.Exit", "bottom.Resume", "bottom.Update 0",
+                                             "top.deleted"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"bottom"}));
+}
+
+TEST_F(StateStackTest, AStatePushedByAnUpdateIsNotUpdatedInThatWalk)
+{
+    RecordingState* menu = Push("menu");
+    menu->onUpdate = [this](RecordingState& self) {
+        self.onUpdate = nullptr;
+        Push("new");
+    };
+    Log.clear();
+    stack().Update(0.5f);
+    EXPECT_EQ(Log, (std::vector<std::string>{"menu.Update 5", "menu.Pause", "new.Init"}));
+}
+
+TEST_F(StateStackTest, AStatePoppingItselfInInitIsNotAnnounced)
+{
+    Prepare({"menu"});
+    auto* state = new RecordingState("brief");
+    state->onInit = [this](RecordingState& self) { stack().PopAnyState({{"State", AddressText(&self)}}); };
+    stack().PushState(state);
+    EXPECT_EQ(Log, (std::vector<std::string>{"menu.Pause", "brief.Init", "brief.Exit", "brief.deleted",
+                                             "menu.Resume"}));
+    EXPECT_EQ(announcements.Deliver(), (std::vector<std::string>{"Exited brief"}));
+}
+
+TEST_F(StateStackTest, AListenerMayRemoveItselfAndAnother)
+{
+    struct Listeners
+    {
+        IGameStateManager* stack;
+        std::vector<std::string> heard;
+        void First(const StateStackEvent& event)
+        {
+            heard.push_back("first " + std::to_string(event.kind));
+            IGameStateManager::Listener self, second;
+            self.Bind<&Listeners::First>(this);
+            second.Bind<&Listeners::Second>(this);
+            stack->RemoveListener(self);
+            stack->RemoveListener(second);
+        }
+        void Second(const StateStackEvent& event) { heard.push_back("second " + std::to_string(event.kind)); }
+    } listeners{&stack(), {}};
+    IGameStateManager::Listener first, second;
+    first.Bind<&Listeners::First>(&listeners);
+    second.Bind<&Listeners::Second>(&listeners);
+    stack().AddListener(first);
+    stack().AddListener(second);
+
+    Push("menu");
+    EXPECT_EQ(listeners.heard, (std::vector<std::string>{"first 1"}));
+}
+
+namespace
+{
+// A state placed above 4 GiB, so that its address does not fit 32 bits.
+class HighState : public RecordingState
+{
+public:
+    HighState() : RecordingState("high") {}
+
+    static void* operator new(size_t size)
+    {
+        for (uintptr_t base = uintptr_t(1) << 33; base < (uintptr_t(1) << 40); base <<= 1)
+        {
+            if (void* memory = VirtualAlloc(reinterpret_cast<void*>(base), size, MEM_RESERVE | MEM_COMMIT,
+                                            PAGE_READWRITE))
+                return memory;
+        }
+        throw std::bad_alloc();
+    }
+    static void operator delete(void* memory) { VirtualFree(memory, 0, MEM_RELEASE); }
+};
+}
+
+TEST_F(StateStackTest, StateNamesTheFullAddressNotItsLow32Bits)
+{
+    Prepare({"menu"});
+    auto* high = new HighState;
+    ASSERT_GT(reinterpret_cast<uintptr_t>(high), uintptr_t(0xFFFFFFFF));
+    stack().PushState(high);
+    Log.clear();
+
+    const uintptr_t low = reinterpret_cast<uintptr_t>(high) & 0xFFFFFFFF;
+    Request("App.PopAnyState", "", 0, {{"State", std::to_string(low)}});
+    EXPECT_EQ(Names(), (std::vector<std::string>{"menu", "high"}));
+
+    Request("App.PopAnyState", "", 0, {{"State", AddressText(high)}});
+    EXPECT_EQ(Names(), (std::vector<std::string>{"menu"}));
+    EXPECT_EQ(Log, (std::vector<std::string>{"high.Exit", "high.deleted", "menu.Resume"}));
+}
+
+TEST(StateRequest, TextsGiveTheNameAndTheParameters)
+{
+    struct Row
+    {
+        std::string text;
+        std::string name;
+        IGameState::ParamMap params;
+    };
+    const Row rows[] = {
+        {"GSOptions( Submenu=1 )", "GSOptions", {{"Submenu", "1"}, {"Given", "x"}}},
+        {"GSOptions", "GSOptions", {{"Given", "x"}}},
+        {"GSOptions()", "GSOptions", {{"Given", "x"}}},
+        {"GSOptions (a = b)", "GSOptions ", {{"a ", " b"}, {"Given", "x"}}},
+        {"GS(a=1, b=2,c=3)", "GS", {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"Given", "x"}}},
+        {"GS(a=1,a=2,Given=y)", "GS", {{"a", "2"}, {"Given", "y"}}},
+        {"GS(a=1", "GS", {{"Given", "x"}}},
+        {"GS(noequals, =v, k=)", "GS", {{"", "v"}, {"k", ""}, {"Given", "x"}}},
+        {"GS(\ta=1\t)", "GS", {{"\ta", "1\t"}, {"Given", "x"}}},
+        {"GS(a=b=c)x(d=e)", "GS", {{"a", "b=c"}, {"Given", "x"}}},
+        {"", "", {{"Given", "x"}}},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.text);
+        IGameState::ParamMap params = {{"Given", "x"}};
+        EXPECT_EQ(ParseStateRequest(row.text, params), row.name);
+        EXPECT_EQ(params, row.params);
+    }
+}
+
+TEST(StateRequest, AddressesAreDecimalDigitsWithoutOverflow)
+{
+    struct Row
+    {
+        const char* text;
+        bool valid;
+        uintptr_t address;
+    };
+    const Row rows[] = {
+        {"0", true, 0},
+        {"12345", true, 12345},
+        {"18446744073709551615", true, UINTPTR_MAX},
+        {"18446744073709551616", false, 0},
+        {"99999999999999999999999", false, 0},
+        {"", false, 0},
+        {"-1", false, 0},
+        {"+1", false, 0},
+        {" 1", false, 0},
+        {"1 ", false, 0},
+        {"0x10", false, 0},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.text);
+        uintptr_t address = 0;
+        EXPECT_EQ(ParseStateAddress(row.text, address), row.valid);
+        EXPECT_EQ(address, row.address);
+    }
+}
+
+namespace
+{
+// Screens of the GUI root as numbered records.
+class RecordingScreens : public IStateScreens
+{
+public:
+    bool HasRoot() override { return root; }
+    GUI::Component* CreateScreen() override
+    {
+        if (!registered)
+            return nullptr;
+        calls.push_back("create");
+        return reinterpret_cast<GUI::Component*>(++next);
+    }
+    void SetSize(GUI::Component* screen, int32_t width, int32_t height) override
+    {
+        calls.push_back("size " + Id(screen) + " " + std::to_string(width) + "x" + std::to_string(height));
+    }
+    void BindDisplay(GUI::Component* screen, GUIGameState*) override { calls.push_back("bind " + Id(screen)); }
+    void AddScreen(GUI::Component* screen) override { calls.push_back("add " + Id(screen)); }
+    void DeleteScreen(GUI::Component* screen) override { calls.push_back("delete " + Id(screen)); }
+
+    static std::string Id(GUI::Component* screen) { return std::to_string(reinterpret_cast<uintptr_t>(screen)); }
+
+    bool root = true;
+    bool registered = true;
+    uintptr_t next = 0;
+    std::vector<std::string> calls;
+};
+}
+
+TEST_F(StateStackTest, PushedStatesGetScreensSizedToTheWindowFrame)
+{
+    RecordingScreens screens;
+    stack().SetScreens(&screens);
+    QZ::Service::Environment::Instance().SetService("WindowFrame", &frame.GetWindowFrame());
+    frame.GetWindowFrame().SetSize(800, 600);
+
+    RecordingState* menu = Push("menu");
+    auto* kept = new RecordingState("kept");
+    kept->Screen = reinterpret_cast<GUI::Component*>(uintptr_t(77));
+    stack().PushState(kept);
+    stack().PopAll();
+    EXPECT_EQ(screens.calls, (std::vector<std::string>{"create", "size 1 800x600", "bind 1", "add 1", "bind 77",
+                                                       "add 77", "delete 77", "delete 1"}));
+
+    // Without the window frame the screen keeps its size; without the root
+    // there are no screens at all.
+    QZ::Service::Environment::Instance().RemoveService("WindowFrame");
+    screens.calls.clear();
+    Push("sizeless");
+    screens.root = false;
+    Push("rootless");
+    EXPECT_EQ(screens.calls, (std::vector<std::string>{"create", "bind 2", "add 2"}));
+    (void)menu;
+    stack().SetScreens(nullptr);
+}
+
+TEST_F(StateStackTest, AnUnregisteredScreenLeavesTheStateWithout)
+{
+    RecordingScreens screens;
+    screens.registered = false;
+    stack().SetScreens(&screens);
+    RecordingState* state = Push("menu");
+    EXPECT_EQ(state->Screen, nullptr);
+    stack().PopAll();
+    EXPECT_TRUE(screens.calls.empty());
+    stack().SetScreens(nullptr);
+}
+
+TEST_F(StateStackTest, DisplayDrawsOnlyAStackedStateWithARenderer)
+{
+    RecordingState* state = Push("menu");
+    Log.clear();
+    auto* renderer = reinterpret_cast<VRenderer*>(uintptr_t(16));
+    stack().DisplayState(state, nullptr);
+    stack().DisplayState(state, renderer);
+    RecordingState stray("stray");
+    stack().DisplayState(&stray, renderer);
+    EXPECT_EQ(Log, (std::vector<std::string>{"menu.Display"}));
+}
+
+TEST_F(StateStackTest, CoveredStates)
+{
+    RecordingState loose("loose");
+    EXPECT_FALSE(loose.IsCovered());
+    RecordingState* bottom = Push("bottom");
+    RecordingState* top = Push("top");
+    top->Overlay = true;
+    EXPECT_TRUE(bottom->IsCovered());
+    EXPECT_FALSE(top->IsCovered());
+    EXPECT_EQ(stack().CurrentState(), bottom);
+}

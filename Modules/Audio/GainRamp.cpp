@@ -15,9 +15,3 @@ void GainRamp::SetTarget(uint32_t gain)
     m_to = gain;
     m_step = m_from == m_to ? RampFrames : 0;
 }
-
-void GainRamp::Reset(uint32_t gain)
-{
-    m_from = m_to = m_current = gain;
-    m_step = RampFrames;
-}

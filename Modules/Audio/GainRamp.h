@@ -17,8 +17,6 @@ public:
     // Starts a ramp from the gain of the last frame to a new target; the
     // current target again changes nothing.
     void SetTarget(uint32_t gain);
-    // Jumps to the gain without a ramp.
-    void Reset(uint32_t gain);
     // The gain of the next frame.
     uint32_t Next()
     {
@@ -30,8 +28,6 @@ public:
         }
         return m_current;
     }
-    uint32_t Target() const { return m_to; }
-    bool Ramping() const { return m_step < RampFrames; }
 
 private:
     uint32_t m_from;

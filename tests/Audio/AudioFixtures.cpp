@@ -33,10 +33,10 @@ void FixtureFolder::Write(const std::string& file, const std::vector<uint8_t>& b
     m_written.push_back(file);
 }
 
-SoundProject::SoundProject(const std::vector<Entry>& entries)
+void LoadSoundEntries(Vantor::Asset::VAssetLoader& loader, const std::vector<SoundEntry>& entries)
 {
     std::string text = "<AssetProject><AssetGroup Type=\"Sound\">";
-    for (const Entry& entry : entries)
+    for (const SoundEntry& entry : entries)
     {
         text += "<Sound Name=\"" + entry.name + "\"";
         if (entry.file != nullptr)
@@ -50,6 +50,11 @@ SoundProject::SoundProject(const std::vector<Entry>& entries)
     WriteFile(path, std::vector<uint8_t>(text.begin(), text.end()));
     loader.LoadProject(path.c_str());
     DeleteFileA(path.c_str());
+}
+
+SoundProject::SoundProject(const std::vector<Entry>& entries)
+{
+    LoadSoundEntries(loader, entries);
     environment.SetService("AssetLoader", &loader);
 }
 

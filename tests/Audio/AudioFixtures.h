@@ -26,15 +26,20 @@ private:
 // the same viewer.
 std::string Tagged(const std::string& name);
 
-// An environment with an asset loader that holds the "Sound" entries given
-// as (name, file) pairs; a null file leaves the attribute out.
+// A "Sound" entry of a project; a null file leaves the attribute out.
+struct SoundEntry
+{
+    std::string name;
+    const char* file;
+};
+
+// Reads a project of the entries into the loader.
+void LoadSoundEntries(Vantor::Asset::VAssetLoader& loader, const std::vector<SoundEntry>& entries);
+
+// An environment with an asset loader that holds the entries.
 struct SoundProject
 {
-    struct Entry
-    {
-        std::string name;
-        const char* file;
-    };
+    using Entry = SoundEntry;
     explicit SoundProject(const std::vector<Entry>& entries);
     ~SoundProject();
 

@@ -47,6 +47,9 @@ Component::~Component()
         if (m_container == container)
             container->Unlink(this);
     }
+    for (Component* owned : m_owned)
+        owned->m_owner = nullptr;
+    m_owned.clear();
     for (size_t i = 0; i < m_children.size(); ++i)
         Delete(m_children[i]);
     std::vector<Component*> children = std::move(m_children);

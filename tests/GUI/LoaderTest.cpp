@@ -4,6 +4,7 @@
 #include "Data/SimpleTable.h"
 #include "Data/VAsset.h"
 #include "Data/XML.h"
+#include "App/RenderFrame.h"
 #include "GUI/Loader.h"
 #include "GUI/SystemColors.h"
 #include "GUITestSupport.h"
@@ -253,6 +254,72 @@ TEST_F(LoaderTest, MutatedDocumentsLoadOrFailCleanly)
         Mouse(0, 0, 0);
         root.DeleteComponents(false);
         registry.SetString("Music.Volume", std::to_string(run));
+    }
+}
+}
+
+namespace
+{
+TEST_F(LoaderTest, AssetsLoadedGivesTheDefaultFont)
+{
+    ViewerRecorder viewer;
+    FakeFont other;
+    PartAsset fontAsset("Font", static_cast<VFont*>(&other));
+    assets.assets[{Vantor::Asset::AssetFont, "GUI.Default"}] = &fontAsset;
+    EXPECT_TRUE(assets.NotifyService("GUI", "AssetsLoaded"));
+    EXPECT_EQ(root.DefaultFont(), &other);
+    EXPECT_TRUE(root.ProcessEvent("AssetLoader.AssetsLoaded", nullptr));
+    EXPECT_TRUE(viewer.ReceivedContaining("CAbstractComponentDisplayer No AssetLoader found"));
+    EXPECT_FALSE(root.ProcessEvent("AssetLoader.Other", &assets));
+}
+
+TEST_F(LoaderTest, WindowFrameSizesTheRoot)
+{
+    QZ::RenderFrame frame;
+    QZ::Service::Environment::Instance().SetService("WindowFrame", &frame);
+    GUI::Component* c = Make(nullptr, 0, 0, 10, 10);
+    std::vector<Point> sizes;
+    struct SizeWatch : GUIComponent
+    {
+        std::vector<Point>* sizes;
+        SizeWatch(std::vector<Point>* s) : GUIComponent(0), sizes(s) {}
+        bool ProcessEvent(const GUI::ComponentEvent& e) override
+        {
+            if (e.type == GUI::ComponentEvent::ScreenSize)
+                sizes->push_back(e.point);
+            return GUIComponent::ProcessEvent(e);
+        }
+    };
+    c->Add(new SizeWatch(&sizes));
+    frame.SendEvent(QZ::tRenderFrameEvent(1, 0, Point(640, 480)));
+    EXPECT_EQ(root.ClientRect(), Rect(0, 0, 640, 480));
+    EXPECT_EQ(sizes, (std::vector<Point>{Point(640, 480)}));
+    QZ::Service::Environment::Instance().RemoveService("WindowFrame");
+    frame.SendEvent(QZ::tRenderFrameEvent(1, 0, Point(320, 200)));
+    EXPECT_EQ(root.ClientRect(), Rect(0, 0, 640, 480));
+}
+
+TEST_F(LoaderTest, HugeAndNegativeGeometryDrawsBounded)
+{
+    const char* elements[] = {
+        R"(<C Class="GUI.Component" X="4294967295" Y="4294967295" W="100" H="100" Edge="4"/>)",
+        R"(<C Class="GUI.Component" X="0" Y="0" W="2147483647" H="2147483647" Edge="1" Caption="a b c"/>)",
+        R"(<C Class="GUI.Component" W="-5" H="-5" Edge="2"/>)",
+        R"(<C Class="GUI.Component" W="300"/>)",
+        R"(<C Class="GUI.Component"/>)",
+    };
+    for (const char* text : elements)
+    {
+        XML element;
+        ASSERT_TRUE(element.LoadFromMemory(text, uint32_t(strlen(text))));
+        GUI::Component* c = root.ComponentFromXML(element.FirstElement());
+        ASSERT_NE(c, nullptr) << text;
+        root.Add(c);
+        root.SetClipRect(0, 0, 800, 600);
+        size_t first = renderer.calls.size();
+        root.DrawComponentClipped(c);
+        EXPECT_LT(renderer.calls.size() - first, 100u) << text;
+        root.DeleteComponents(false);
     }
 }
 }

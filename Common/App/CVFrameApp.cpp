@@ -2,9 +2,16 @@
 
 #include "Data/Environment.h"
 #include "Data/EventQueue.h"
+#include "Grafik/ImageFormatManager.h"
 
 namespace
 {
+// The frame whose window the window procedure serves.
+CVFrameApp* g_frame = nullptr;
+
+const char* const ServiceNames[] = {"GlobalRegistry", "GlobalQueue", "ImageLoader",
+                                    "SubclassManager", "Logger", "WindowFrame"};
+
 QZ::ServiceListener ServiceListenerOf(CVFrameApp* frame)
 {
     QZ::ServiceListener listener;
@@ -13,9 +20,16 @@ QZ::ServiceListener ServiceListenerOf(CVFrameApp* frame)
 }
 }
 
-CVFrameApp::CVFrameApp() : m_systemCursor(LoadCursorA(nullptr, IDC_ARROW))
+CVFrameApp::CVFrameApp() : m_systemCursor(LoadCursorA(nullptr, IDC_ARROW)), m_instance(GetModuleHandleA(nullptr))
 {
-    QZ::Service::Environment::Instance().AddListener(ServiceListenerOf(this));
+    QZ::IEnvironment& environment = QZ::Service::Environment::Instance();
+    environment.AddListener(ServiceListenerOf(this));
+    environment.SetService("GlobalRegistry", static_cast<LocalRegistry*>(this));
+    environment.SetService("GlobalQueue", &EventQueue::Instance());
+    environment.SetService("ImageLoader", &ImageFormatManager::Instance());
+    environment.SetService("SubclassManager", &m_subclassManager);
+    environment.SetService("Logger", &m_logger);
+    environment.SetService("WindowFrame", &GetWindowFrame());
     EventQueue& queue = EventQueue::Instance();
     m_changeStateId = queue.RegisterEvent("App.ChangeState");
     m_pushStateId = queue.RegisterEvent("App.PushState");
@@ -27,15 +41,33 @@ CVFrameApp::CVFrameApp() : m_systemCursor(LoadCursorA(nullptr, IDC_ARROW))
 
 CVFrameApp::~CVFrameApp()
 {
+    if (m_window && IsWindow(m_window))
+        DestroyWindow(m_window);
+    UnregisterClassA("VFrameWndClass", m_instance);
+    if (g_frame == this)
+        g_frame = nullptr;
     EventQueue& queue = EventQueue::Instance();
     queue.RemoveListener(this);
     for (int32_t id : {m_changeStateId, m_pushStateId, m_popStateId, m_popAnyStateId, m_shutDownId})
         queue.UnregisterEvent(id);
-    QZ::Service::Environment::Instance().RemoveListener(ServiceListenerOf(this));
+    QZ::IEnvironment& environment = QZ::Service::Environment::Instance();
+    for (const char* name : ServiceNames)
+        environment.RemoveService(name);
+    environment.RemoveListener(ServiceListenerOf(this));
 }
 
 void CVFrameApp::Quit(int32_t exitCode)
 {
     m_exitCode = exitCode;
     m_quit = true;
+}
+
+CVFrameApp* CVFrameApp::Current()
+{
+    return g_frame;
+}
+
+void CVFrameApp::SetCurrent(CVFrameApp* frame)
+{
+    g_frame = frame;
 }

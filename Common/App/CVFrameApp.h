@@ -1,13 +1,19 @@
 #pragma once
+#include "App/Console.h"
+#include "App/FrameClock.h"
 #include "App/Framework.h"
 #include "App/GUIGameStateManager.h"
 #include "App/ImageSection.h"
 #include "Data/AnimationFrame.h"
 #include "Data/AnimationPos.h"
+#include "Data/DebugService.h"
+#include "Data/EventListener.h"
 #include "Data/IGlobalEventListener.h"
 #include "Data/SplinePoint.h"
+#include "Data/SubclassManager.h"
 #include "Util/BoundingBox.h"
 #include "Util/Point.h"
+#include "Util/Rect.h"
 
 #include <windows.h>
 
@@ -20,14 +26,54 @@ class VFont;
 class VRenderer;
 struct VTexture;
 
-// The application frame: the renderer, the game-state stack with its queue
-// requests, the settings chunks of the frame, the asset accessors and the
-// custom mouse cursor, on top of the framework.
-class CVFrameApp : public IGlobalEventListener, public QZ::Gamebase::Framework
+// The application frame: the main window, the main loop, the console, the
+// renderer, the game-state stack with its queue requests, the settings
+// chunks of the frame, the asset accessors and the custom mouse cursor, on
+// top of the framework. One frame exists at a time.
+class CVFrameApp : public Console,
+                   public EventListener<QZ::Gamebase::tVFrameEvent>,
+                   public IGlobalEventListener,
+                   public QZ::Gamebase::Framework
 {
 public:
     CVFrameApp();
     ~CVFrameApp() override;
+
+    // Registers "VFrameWndClass" and opens the main window with a client
+    // area of width x height; builds the data assets. True when the window exists.
+    bool Create(DWORD style, int width, int height, const char* caption, int splashId, int iconId, int menuId);
+    // Start-up, the main loop and shut-down; the exit code.
+    virtual int Run();
+    virtual bool InitInstance();
+    virtual void ExitInstance();
+    virtual void Render(VRenderer* renderer);
+    virtual void Update(float seconds) { (void)seconds; }
+    virtual void FixedUpdate();
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // The frame the window procedure serves, or null.
+    static CVFrameApp* Current();
+    static LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Console lines: "quit", "name=value", "SwitchRenderer <module>", "set".
+    bool OnFrameEvent(const QZ::Gamebase::tVFrameEvent& event);
+    bool ProcessEvent(const QZ::Gamebase::tVFrameEvent& event) override { return OnFrameEvent(event); }
+    void ToggleConsole();
+    void DrawConsole();
+    VFont* GetConsoleFont();
+    void Present();
+    void ShowSplash();
+    void ResetFrameClock();
+    // The loop reads its time through the clock; null restores the timer.
+    void SetFrameClock(FrameClock* clock) { m_clock = clock ? clock : &m_timerClock; }
+    bool IsActive() const { return m_active; }
+    bool IsConsoleOpen() const { return m_consoleOpen; }
+    const std::string& ConsoleInput() const { return m_consoleInput; }
+    // The engine configuration: the renderer with its mode and depth, then
+    // sound, music and input.
+    void LoadConfig();
+    int32_t ConfiguredDepth() const { return m_depth; }
+    bool ConfiguredFullScreen() const { return m_configuredFullScreen; }
+    int32_t ScreenshotCount() const { return m_screenshotCounter; }
 
     // The bindings chunk, then the full-screen flag chunk.
     bool SaveSettings(IIOStream& stream) override;
@@ -52,6 +98,8 @@ public:
     HWND GetWindow() const { return m_window; }
 
     GUIGameStateManager& GetStateStack() { return m_stateStack; }
+    SubclassManager& GetSubclassManager() { return m_subclassManager; }
+    DebugService& GetLogger() { return m_logger; }
     // The state requests "App.ChangeState", "App.PushState", "App.PopState",
     // "App.PopAnyState" and "App.ShutDown".
     void OnGlobalEvent(const GlobalEvent& event);
@@ -109,8 +157,41 @@ protected:
     bool m_cursorVisible = true;
     bool m_customCursor = false;
     uint32_t m_cursorColour = 0xFFFFFFFF;
+    DebugService m_logger;
+    SubclassManager m_subclassManager;
+    double m_lastFrame = 0;
+    double m_lastFixedStep = 0;
+    int32_t m_screenshotCounter = 0;
+    std::string m_consoleInput;
+    int32_t m_depth = 16;
+    bool m_configuredFullScreen = true;
+    bool m_active = false;
+    bool m_consoleOpen = false;
+    int32_t m_iconId = 0;
+    int32_t m_splashId = 0;
+    VFont* m_consoleFont = nullptr;
+    HMENU m_menu = nullptr;
+    HINSTANCE m_instance;
+    Rect m_presentSource{0, 0, 0, 0};
+    Rect m_presentDestination{0, 0, 0, 0};
 
 private:
+    // One pass of the main loop while the window is active; false when
+    // the message drain met WM_QUIT or an error.
+    bool ActivePass();
+    bool InactivePass();
+    // Runs once: clears the flag, empties the stack, unloads and destroys the window.
+    void QuitPath();
+    void FailurePath();
+    void SetCopyData(WPARAM sender, const COPYDATASTRUCT* data);
+    void SwitchRenderer(const std::string& module);
+    LRESULT MainAppHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void SendFrameSize(int32_t type);
+
+    static void SetCurrent(CVFrameApp* frame);
+
+    FrameClock m_timerClock;
+    FrameClock* m_clock = &m_timerClock;
     // Removes the service "Renderer", releases the renderer and frees its
     // module.
     void ReleaseRenderer();

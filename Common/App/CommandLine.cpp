@@ -45,17 +45,3 @@ bool HasSwitch(const std::vector<std::string>& items, std::string_view name)
     return false;
 }
 }
-
-void SplitString(std::string_view text, char separator, std::vector<std::string>& items)
-{
-    if (text.empty())
-        return;
-    while (true)
-    {
-        size_t at = text.find(separator);
-        items.emplace_back(text.substr(0, at));
-        if (at == std::string_view::npos)
-            return;
-        text.remove_prefix(at + 1);
-    }
-}

@@ -16,6 +16,3 @@ std::vector<std::string> Split(std::string_view line);
 bool HasSwitch(const std::vector<std::string>& items, std::string_view name);
 }
 
-// Appends the texts between separators to the list: consecutive separators
-// give empty items, a trailing one a final empty item, an empty text none.
-void SplitString(std::string_view text, char separator, std::vector<std::string>& items);

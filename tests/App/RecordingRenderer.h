@@ -3,12 +3,15 @@
 #include "App/VRenderer.h"
 #include "Grafik/ContextDescriptor.h"
 
+#include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
-// A renderer that records the texture calls and the drawn sections. Its
-// textures are plain records it owns; CreateTexture can be told to fail.
+// A renderer that records the texture calls, the drawn sections and the
+// drawing calls of the GUI with their arguments. Its textures are plain
+// records it owns; CreateTexture can be told to fail; its size is settable.
 class RecordingRenderer : public VRenderer
 {
 public:
@@ -35,8 +38,13 @@ public:
         float z;
     };
 
-    // Every call in order: "create WxH", "upload N", "release N", "draw X,Y".
+    // Every call in order: "create WxH", "upload N", "release N", "draw X,Y",
+    // "viewport X,Y,W,H", "blend M", "state S,V", "texture S,N" (N 0: none),
+    // "fill X,Y,W,H,#AARRGGBB", "box X,Y,W,H,#AARRGGBB",
+    // "text X,Y,'TEXT',#AARRGGBB", "scaled X,Y,'TEXT',SCALE,#AARRGGBB".
     std::vector<std::string> calls;
+    int width = 800;
+    int height = 600;
     std::vector<Upload> uploads;
     std::vector<Draw> draws;
     std::vector<VTexture*> released;
@@ -94,33 +102,75 @@ public:
     bool Present(const RECT*, const RECT*) override { return Unexpected(); }
     bool ToggleFullScreen() override { return Unexpected(); }
     bool IsFullScreen() override { return Unexpected(); }
-    bool SetRenderState(int, int, int) override { return Unexpected(); }
-    bool SetViewport(const Viewport&) override { return Unexpected(); }
+    bool SetRenderState(int state, int value, int) override
+    {
+        calls.push_back("state " + std::to_string(state) + "," + std::to_string(value));
+        return true;
+    }
+    bool SetViewport(const Viewport& viewport) override
+    {
+        calls.push_back("viewport " + Join({viewport.x, viewport.y, viewport.width, viewport.height}));
+        return true;
+    }
     bool GetViewport(Viewport&) override { return Unexpected(); }
-    int Width() override { return Unexpected(); }
-    int Height() override { return Unexpected(); }
+    int Width() override { return width; }
+    int Height() override { return height; }
     bool StartRenderPass(int, int) override { return Unexpected(); }
-    bool SetTexture(int, VTexture*) override { return Unexpected(); }
+    bool SetTexture(int stage, VTexture* texture) override
+    {
+        calls.push_back("texture " + std::to_string(stage) + "," + std::to_string(texture ? IdOf(texture) : 0));
+        return true;
+    }
     bool SetStateRecord(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) override { return Unexpected(); }
     VFont* DefaultFont() override
     {
         Unexpected();
         return nullptr;
     }
-    bool DrawTextScaled(VFont*, int64_t, int64_t, const char*, float, float, uint32_t, int, int, int, float) override
+    bool DrawTextScaled(VFont*, int64_t x, int64_t y, const char* text, float scale, float, uint32_t colour, int, int, int,
+                        float) override
     {
-        return Unexpected();
+        calls.push_back("scaled " + Join({x, y}) + ",'" + text + "'," + std::to_string(scale) + "," + Hex(colour));
+        return true;
     }
-    bool DrawText(VFont*, int64_t, int64_t, const char*, uint32_t, float) override { return Unexpected(); }
-    bool DrawFrameBox(const Point&, const Point&, uint32_t, float) override { return Unexpected(); }
-    bool FillBox(int64_t, int64_t, int, int, uint32_t, int, int, int, float) override { return Unexpected(); }
-    bool DrawBox(int64_t, int64_t, int, int, const std::array<float, 8>&, uint32_t, int, int, int, float) override
+    bool DrawText(VFont*, int64_t x, int64_t y, const char* text, uint32_t colour, float) override
     {
-        return Unexpected();
+        calls.push_back("text " + Join({x, y}) + ",'" + text + "'," + Hex(colour));
+        return true;
+    }
+    bool DrawFrameBox(const Point&, const Point&, uint32_t, float) override { return Unexpected(); }
+    bool FillBox(int64_t x, int64_t y, int w, int h, uint32_t colour, int, int, int, float) override
+    {
+        calls.push_back("fill " + Join({x, y, w, h}) + "," + Hex(colour));
+        return true;
+    }
+    bool DrawBox(int64_t x, int64_t y, int w, int h, const std::array<float, 8>&, uint32_t colour, int, int, int,
+                 float) override
+    {
+        calls.push_back("box " + Join({x, y, w, h}) + "," + Hex(colour));
+        return true;
     }
     bool DrawQuad(const std::array<QuadCorner, 4>&, uint32_t, int, int, int, float) override { return Unexpected(); }
-    bool SetBlendMode(int) override { return Unexpected(); }
+    bool SetBlendMode(int mode) override
+    {
+        calls.push_back("blend " + std::to_string(mode));
+        return true;
+    }
     bool SaveScreenshot(const char*) override { return Unexpected(); }
+
+    static std::string Join(std::initializer_list<int64_t> values)
+    {
+        std::string text;
+        for (int64_t value : values)
+            text += (text.empty() ? "" : ",") + std::to_string(value);
+        return text;
+    }
+    static std::string Hex(uint32_t colour)
+    {
+        char text[12];
+        snprintf(text, sizeof text, "#%08X", unsigned(colour));
+        return text;
+    }
 
 private:
     bool Unexpected()

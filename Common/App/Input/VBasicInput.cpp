@@ -65,7 +65,8 @@ bool VBasicInput::Initialize(QZ::IEnvironment* environment, HWND window)
     m_repeatDelay = (std::min<uint32_t>(m_platform.KeyboardDelay(), 3) + 1) * 250;
     // The slowest setting, 0, repeats every 400 ms, the fastest, 31, every 28 ms.
     m_repeatInterval = 28 + (31 - std::min<uint32_t>(m_platform.KeyboardSpeed(), 31)) * 12;
-    m_active = window && m_platform.ActiveWindow() == window;
+    if (window && m_platform.ActiveWindow() == window)
+        m_active = true;
     m_clientWidth = m_clientHeight = 0;
     if (window)
         m_platform.ClientSize(window, m_clientWidth, m_clientHeight);

@@ -1,4 +1,5 @@
 #include "App/CommandLine.h"
+#include "App/SplitString.h"
 
 #include <gtest/gtest.h>
 

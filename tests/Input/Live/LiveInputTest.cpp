@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <windows.h>
 
 namespace
@@ -64,16 +66,26 @@ public:
 
     void Pump()
     {
-        for (int round = 0; round < 5; ++round)
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
         {
-            MSG message;
-            while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-            {
-                TranslateMessage(&message);
-                DispatchMessageA(&message);
-            }
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+
+    // Handles messages and updates until the condition holds.
+    bool PumpUntil(const std::function<bool()>& condition, int rounds = 300)
+    {
+        for (int round = 0; round < rounds; ++round)
+        {
+            Pump();
+            input.Update();
+            if (condition())
+                return true;
             Sleep(10);
         }
+        return false;
     }
 
     static void SendKey(WORD windowsKey, bool extended, bool up)
@@ -84,6 +96,25 @@ public:
         key.ki.wScan = static_cast<WORD>(MapVirtualKeyA(windowsKey, MAPVK_VK_TO_VSC));
         key.ki.dwFlags = (extended ? KEYEVENTF_EXTENDEDKEY : 0) | (up ? KEYEVENTF_KEYUP : 0);
         SendInput(1, &key, sizeof(key));
+    }
+
+    // Windows of other test programs may take the focus; the key is sent
+    // again, with the window brought back to the front, until it arrives.
+    bool InjectKeyUntil(WORD windowsKey, bool extended, bool up, const std::function<bool()>& condition)
+    {
+        for (int attempt = 0; attempt < 10; ++attempt)
+        {
+            SetForegroundWindow(window);
+            SetFocus(window);
+            Pump();
+            SendKey(windowsKey, extended, up);
+            if (PumpUntil(condition, 30))
+                return true;
+            if (!up)
+                SendKey(windowsKey, extended, true);
+            Pump();
+        }
+        return false;
     }
 
     static void SendMouse(DWORD flags)
@@ -103,28 +134,20 @@ public:
 
 TEST_F(LiveInputTest, InjectedArrowKeyGivesItsScanCode)
 {
-    SendKey(VK_LEFT, true, false);
-    Pump();
-    EXPECT_TRUE(input.KeyPressed(203));
+    ASSERT_TRUE(InjectKeyUntil(VK_LEFT, true, false, [&] { return input.KeyPressed(203); }));
     EXPECT_FALSE(input.KeyPressed(75));
     ASSERT_FALSE(recorder.OfType(7).empty());
     EXPECT_EQ(recorder.OfType(7)[0].param1, 203);
-    SendKey(VK_LEFT, true, true);
-    Pump();
-    EXPECT_FALSE(input.KeyPressed(203));
+    EXPECT_TRUE(InjectKeyUntil(VK_LEFT, true, true, [&] { return !input.KeyPressed(203); }));
 }
 
 TEST_F(LiveInputTest, KeyIsReportedOncePerPress)
 {
-    SendKey('N', false, false);
-    Pump();
-    input.Update();
+    ASSERT_TRUE(InjectKeyUntil('N', false, false, [&] { return input.KeyPressed(49); }));
     EXPECT_TRUE(input.ReleasedKeyPressed(49));
     input.Update();
     EXPECT_FALSE(input.ReleasedKeyPressed(49));
-    SendKey('N', false, true);
-    Pump();
-    input.Update();
+    ASSERT_TRUE(InjectKeyUntil('N', false, true, [&] { return !input.KeyPressed(49); }));
     EXPECT_FALSE(input.ReleasedKeyPressed(49));
 }
 
@@ -134,14 +157,10 @@ TEST_F(LiveInputTest, ClickPressesTheLeftButton)
     ClientToScreen(window, &centre);
     SetCursorPos(centre.x, centre.y);
     SendMouse(MOUSEEVENTF_LEFTDOWN);
-    Pump();
-    input.Update();
-    EXPECT_TRUE(input.KeyPressed(216));
+    EXPECT_TRUE(PumpUntil([&] { return input.KeyPressed(216); }));
     EXPECT_TRUE(input.ReleasedKeyPressed(216));
     SendMouse(MOUSEEVENTF_LEFTUP);
-    Pump();
-    input.Update();
-    EXPECT_FALSE(input.KeyPressed(216));
+    EXPECT_TRUE(PumpUntil([&] { return !input.KeyPressed(216); }));
 }
 
 TEST_F(LiveInputTest, CursorPositionIsInClientCoordinates)
@@ -149,8 +168,6 @@ TEST_F(LiveInputTest, CursorPositionIsInClientCoordinates)
     POINT target{123, 234};
     ClientToScreen(window, &target);
     SetCursorPos(target.x, target.y);
-    Pump();
-    input.Update();
-    EXPECT_EQ(input.GetMousePos(), Point(123, 234));
+    EXPECT_TRUE(PumpUntil([&] { return input.GetMousePos() == Point(123, 234); }));
 }
 }

@@ -8,17 +8,18 @@
 namespace
 {
 // Formats into a buffer of bufferSize bytes, holding at most limit characters;
-// a longer message is cut at the limit.
+// a longer message is cut at the limit. The line is sent as a C text, so a
+// zero byte from the format ends it there, before the line end.
 bool Emit(uint32_t flag, const char* tag, char* buffer, size_t bufferSize, size_t limit, const char* format,
           va_list args)
 {
     if (!(DebugLogSettings().flags & flag))
         return false;
     size_t room = limit + 1 < bufferSize ? limit + 1 : bufferSize;
-    if (vsnprintf(buffer, room, format, args) < 0)
-        buffer[0] = '\0';
+    int written = vsnprintf(buffer, room, format, args);
+    size_t length = written < 0 ? 0 : size_t(written) < room ? size_t(written) : room - 1;
     std::string line(tag);
-    line += buffer;
+    line.append(buffer, length);
     line += '\n';
     return DebugLogSend(line.c_str(), 0, "Tessary V2", nullptr);
 }

@@ -4,10 +4,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <new>
 #include <type_traits>
 
 namespace
 {
+// Widths and precisions come from outside texts; larger ones are cut to this.
+constexpr int32_t FieldLimit = 1024;
+
 template <typename Char>
 std::basic_string<Char> DecimalText(int64_t value)
 {
@@ -116,6 +120,19 @@ void BasicFormatString<Char>::AddNumber(double value)
 }
 
 template <typename Char>
+typename BasicFormatString<Char>::Text BasicFormatString<Char>::Result() const
+{
+    try
+    {
+        return Expand();
+    }
+    catch (const std::bad_alloc&)
+    {
+        return Text();
+    }
+}
+
+template <typename Char>
 typename BasicFormatString<Char>::Text BasicFormatString<Char>::Expand() const
 {
     Text result;
@@ -158,7 +175,12 @@ typename BasicFormatString<Char>::Text BasicFormatString<Char>::ExpandPlaceholde
     bool minus = false;
     auto endField = [&] {
         if (fieldsEnded < 3)
-            *fields[fieldsEnded++] = int32_t(minus ? 0u - number : number);
+        {
+            int32_t value = int32_t(number);
+            if (fieldsEnded > 0 && value > FieldLimit)
+                value = FieldLimit;
+            *fields[fieldsEnded++] = minus ? -value : value;
+        }
         number = 0;
         minus = false;
     };
@@ -172,7 +194,9 @@ typename BasicFormatString<Char>::Text BasicFormatString<Char>::ExpandPlaceholde
         }
         else if (c >= Char('0') && c <= Char('9'))
         {
-            number = number * 10 + uint32_t(c - Char('0'));
+            uint32_t digit = uint32_t(c - Char('0'));
+            number = number > (uint32_t(INT32_MAX) - digit) / 10 ? uint32_t(INT32_MAX)
+                                                                 : number * 10 + digit;
         }
         else if (c == Char('-'))
         {

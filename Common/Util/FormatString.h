@@ -10,6 +10,7 @@
 // first character is the fill character, a '-' makes its field negative
 // and an 'x' asks for hexadecimal. Without a fill a positive width pads with
 // blanks at the end; a negative width keeps only the last characters.
+// Numbers saturate instead of wrapping; width and precision stop at 1024.
 // Arguments are converted to text when added, so a placeholder may use one
 // any number of times and in any order; only doubles stay numbers, whose
 // precision gives the count of fraction digits (cut, not rounded).
@@ -34,8 +35,9 @@ public:
 
     static BasicFormatString Create(TextView format);
 
-    // The expanded text; the formatter stays unchanged.
-    Text Result() const { return Expand(); }
+    // The expanded text; the formatter stays unchanged. Empty when memory
+    // runs out.
+    Text Result() const;
 
     friend BasicFormatString operator%(BasicFormatString formatter, const Char* text)
     {

@@ -38,11 +38,31 @@ TEST_F(DebugLogTest, EmptyFormatsSendOnlyTheLineEnd)
     EXPECT_TRUE(viewer.Received("[Warning]\n\0"s));
 }
 
-TEST_F(DebugLogTest, AZeroByteFromTheFormatEndsTheText)
+TEST_F(DebugLogTest, AZeroByteFromTheFormatEndsTheSentText)
 {
-    EXPECT_TRUE(DebugLog("ab%ccd-zero-marker", 0));
-    EXPECT_TRUE(viewer.Received("ab\n\0"s));
-    EXPECT_FALSE(viewer.ReceivedContaining("zero-marker"));
+    struct Case
+    {
+        const char* name;
+        bool (*log)(const char*, ...);
+        std::string tag;
+    };
+    const Case cases[] = {
+        {"DebugLog", DebugLog, ""},
+        {"DebugLogWarning", DebugLogWarning, "[Warning]"},
+        {"DebugLogError", DebugLogError, "[Error]"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        viewer.Clear();
+        EXPECT_TRUE(c.log("ab%ccd", 'X'));
+        EXPECT_TRUE(c.log("ab%ccd", 0));
+        std::string cut = c.tag + "ab\0"s;
+        EXPECT_EQ(cut.size(), c.tag.size() + 3);
+        EXPECT_TRUE(viewer.Received(c.tag + "abXcd\n\0"s));
+        EXPECT_TRUE(viewer.Received(cut));
+        EXPECT_FALSE(viewer.Received(c.tag + "ab\n\0"s));
+    }
 }
 
 TEST_F(DebugLogTest, LongestTextsFitAndLongerOnesAreCut)

@@ -144,6 +144,25 @@ TEST(FormatString, NumberArguments)
     EXPECT_EQ(big.size(), 301u + 1 + 400);
 }
 
+TEST(FormatString, WidthAndPrecisionStopAt1024)
+{
+    auto abc = [](auto f) { return f % Txt<decltype(f)>("abc"); };
+    ExpectExpansions({
+        {"%1:1024%", abc, "abc" + std::string(1021, ' ')},
+        {"%1:1025%", abc, "abc" + std::string(1021, ' ')},
+        {"%1:2147483647%", abc, "abc" + std::string(1021, ' ')},
+        {"%1:4294967299%", abc, "abc" + std::string(1021, ' ')},
+        {"%1:99999999999999999999%", abc, "abc" + std::string(1021, ' ')},
+        {"%1:-2147483648%", abc, "abc" + std::string(1021, ' ')},
+        {"%01:5000%", [](auto f) { return f % -7; }, "-" + std::string(1022, '0') + "7"},
+        {"%1:2147483647x%", [](auto f) { return f % 255; }, std::string(1022, '0') + "FF"},
+        {"%1:0:2147483647%", [](auto f) { return f % 0.0; }, "0." + std::string(1024, '0')},
+        {"%*1:-3000:3000%", [](auto f) { return f % 0.0; },
+         std::string(1023, '*') + "0." + std::string(1024, '0')},
+        {"%4294967297%", [](auto f) { return f % 1; }, ""},
+    });
+}
+
 TEST(FormatString, FormattersAreValues)
 {
     const FormatString base = FormatString::Create("%1%-%2%") % 1;

@@ -30,6 +30,23 @@ bool StartsWith(std::string_view text, std::string_view prefix)
 {
     return text.substr(0, prefix.size()) == prefix;
 }
+
+bool IsWhite(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Where the blank at i ends: a run of white space that holds a tab or a line
+// break counts as one blank, so a tag may run over several lines; a plain
+// blank is one character.
+size_t BlankEnd(std::string_view tag, size_t i)
+{
+    size_t end = i;
+    bool wide = false;
+    while (end < tag.size() && IsWhite(tag[end]))
+        wide |= tag[end++] != ' ';
+    return wide ? end : i + 1;
+}
 }
 
 bool XML::Parse(const char* text, uint32_t length)
@@ -298,12 +315,14 @@ bool XML::ScanAttributes(std::string_view tag, XMLElement& element) const
                 quote = 0;
             continue;
         }
-        if (c != ' ' || quote != 0)
+        if (!IsWhite(c) || quote != 0)
             continue;
+        size_t blankEnd = BlankEnd(tag, i);
         if (start == 0)
         {
             element.SetType(std::string(tag.substr(0, i)));
-            start = i + 1;
+            start = blankEnd;
+            i = blankEnd - 1;
             continue;
         }
         size_t equals = tag.find('=', start);
@@ -319,6 +338,7 @@ bool XML::ScanAttributes(std::string_view tag, XMLElement& element) const
         }
         if (!StoreAttribute(tag.substr(start, i - start), element))
             return false;
+        i = blankEnd - 1;
         while (i + 1 < tag.size() && tag[i + 1] == ' ')
             ++i;
         start = i + 1;

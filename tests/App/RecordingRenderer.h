@@ -162,7 +162,11 @@ public:
     {
         std::string text;
         for (int64_t value : values)
-            text += (text.empty() ? "" : ",") + std::to_string(value);
+        {
+            if (!text.empty())
+                text += ',';
+            text += std::to_string(value);
+        }
         return text;
     }
     static std::string Hex(uint32_t colour)

@@ -1,10 +1,9 @@
-#include "Data/IAssetLoader.h"
 #include "Data/LocalRegistry.h"
-#include "Data/ServiceImpl.h"
+#include "Data/MemoryStream.h"
 #include "Data/SimpleTable.h"
-#include "Data/VAsset.h"
 #include "Data/XML.h"
 #include "App/RenderFrame.h"
+#include "FakeAssets.h"
 #include "GUI/Loader.h"
 #include "GUI/SystemColors.h"
 #include "GUITestSupport.h"
@@ -15,39 +14,6 @@
 
 namespace
 {
-// An asset that answers one part.
-class PartAsset : public Vantor::Asset::VAsset
-{
-public:
-    PartAsset(std::string part, void* value) : m_part(std::move(part)), m_value(value) {}
-    bool Clear() override { return true; }
-    void* Get(const char* name) override { return m_part == name ? m_value : nullptr; }
-
-private:
-    std::string m_part;
-    void* m_value;
-};
-
-// An asset loader holding the assets the test gives it.
-class FakeAssets : public QZ::Service::ServiceImpl<Vantor::Asset::IAssetLoader>
-{
-public:
-    std::map<std::pair<int32_t, std::string>, Vantor::Asset::VAsset*> assets;
-
-    bool LoadProject(const char*) override { return false; }
-    void ReleaseAll() override {}
-    Vantor::Asset::VAsset* Asset(int32_t, uint32_t) override { return nullptr; }
-    Vantor::Asset::VAsset* Asset(int32_t type, const char* name) override
-    {
-        auto it = assets.find({type, name});
-        return it == assets.end() ? nullptr : it->second;
-    }
-    uint32_t AssetCount(int32_t) override { return 0; }
-    QZ::Strings::XMLElement* AssetInfo(int32_t, int32_t) override { return nullptr; }
-    void SetAsset(int32_t, uint32_t, Vantor::Asset::VAsset*) override {}
-    const char* AssetAttribute(int32_t, uint32_t, const char*) override { return ""; }
-};
-
 const char* const Document = R"(<Group TextTable="GUI" Color.WINDOW="FF112233" Color.MENU="112233" Color.SCROLLBAR="zz" Color.BACKGROUND="" Color.MENUTEXT="#" Color.WINDOWTEXT="123456789A" CustomSection.Button="Button" CustomSection.ButtonPushed="Missing">
   <GUIDocument>
     <Component Caption="Menu" Class="Screen" W="800" H="600">
@@ -321,5 +287,143 @@ TEST_F(LoaderTest, HugeAndNegativeGeometryDrawsBounded)
         EXPECT_LT(renderer.calls.size() - first, 100u) << text;
         root.DeleteComponents(false);
     }
+}
+}
+
+namespace
+{
+TEST_F(LoaderTest, TemplatesByIdFollowTheSameTwoForms)
+{
+    const char* withDocument = R"(<Group><X ID="7" Class="GUI.Component"/><GUIDocument>
+  <Component ID="5" Caption="Five" Class="GUI.Component" W="30"/>
+  <Other ID="6" Class="GUI.Component"/>
+  <Component ID="x" Caption="Zero" Class="Screen"/>
+</GUIDocument></Group>)";
+    XML document;
+    ASSERT_TRUE(document.LoadFromMemory(withDocument, uint32_t(strlen(withDocument))));
+    ASSERT_TRUE(loader.SetDocument(document.FirstElement(), &table, &registry));
+    std::unique_ptr<GUI::Component> five(loader.CreateComponentById(5));
+    ASSERT_NE(five, nullptr);
+    EXPECT_EQ(five->Caption(), "Five");
+    EXPECT_EQ(five->Width(), 30);
+    EXPECT_EQ(loader.CreateComponentById(6), nullptr);
+    EXPECT_EQ(loader.CreateComponentById(7), nullptr);
+    std::unique_ptr<GUI::Component> zero(loader.CreateComponentById(0));
+    ASSERT_NE(zero, nullptr);
+    EXPECT_EQ(zero->ClassName(), "Screen");
+
+    const char* plain = R"(<Group><A ID="7" Class="GUI.Component" Caption="Seven"/><B ID="8"/></Group>)";
+    XML other;
+    ASSERT_TRUE(other.LoadFromMemory(plain, uint32_t(strlen(plain))));
+    ASSERT_TRUE(loader.SetDocument(other.FirstElement(), &table, &registry));
+    std::unique_ptr<GUI::Component> seven(loader.CreateComponentById(7));
+    ASSERT_NE(seven, nullptr);
+    EXPECT_EQ(seven->Caption(), "Seven");
+    EXPECT_EQ(loader.CreateComponentById(8), nullptr);
+    EXPECT_EQ(loader.CreateComponentById(9), nullptr);
+}
+
+TEST_F(LoaderTest, LoadDocumentReadsTemplatesFromAStream)
+{
+    GUI::Loader fresh(&root);
+    const char* bad = "<a><b></a>";
+    MemoryStream badStream(bad, uint32_t(strlen(bad)), 1);
+    EXPECT_FALSE(fresh.LoadDocument(badStream, &table, &registry));
+    EXPECT_EQ(fresh.Text(1), "GUILoader: No Table set");
+
+    const char* text = R"(<Group><GUIDocument><Component Caption="Menu" ID="5" Class="GUI.Component">
+  <Child Class="GUI.Component" Caption="[Music.Volume]"/>
+</Component></GUIDocument></Group>)";
+    MemoryStream stream(text, uint32_t(strlen(text)), 1);
+    ASSERT_TRUE(fresh.LoadDocument(stream, &table, &registry));
+    EXPECT_EQ(fresh.Text(1), "en1");
+    EXPECT_EQ(fresh.Color(5), 0u);
+    std::unique_ptr<GUI::Component> menu(fresh.CreateComponent("Menu"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->Children().size(), 1u);
+    EXPECT_EQ(menu->Children()[0]->Caption(), "70");
+    registry.SetString("Music.Volume", "71");
+    EXPECT_EQ(menu->Children()[0]->Caption(), "71");
+    std::unique_ptr<GUI::Component> byId(fresh.CreateComponentById(5));
+    EXPECT_NE(byId, nullptr);
+
+    MemoryStream badAgain(bad, uint32_t(strlen(bad)), 1);
+    EXPECT_FALSE(fresh.LoadDocument(badAgain));
+    const char* single = R"(<Tpl Name="Single" Class="GUI.Component"/>)";
+    MemoryStream singleStream(single, uint32_t(strlen(single)), 1);
+    ASSERT_TRUE(fresh.LoadDocument(singleStream));
+    std::unique_ptr<GUI::Component> one(fresh.CreateComponent("Single"));
+    EXPECT_NE(one, nullptr);
+    EXPECT_EQ(fresh.CreateComponent("Menu"), nullptr);
+    EXPECT_EQ(fresh.Text(1), "en1");
+}
+
+// A hottip that counts the output events of the component it belongs to.
+class CountingHottip : public CountedComponent
+{
+public:
+    static inline int heard = 0;
+    CountingHottip() : CountedComponent(0, 0, 40, 10, 0) {}
+    bool ProcessEvent(const GUI::OutputEvent&) override
+    {
+        ++heard;
+        return false;
+    }
+    using CountedComponent::ProcessEvent;
+};
+
+ICloneAble* CreateCountingHottip()
+{
+    return new CountingHottip;
+}
+
+ICloneAble* CreateNothing()
+{
+    return nullptr;
+}
+
+TEST_F(LoaderTest, HottipsAreMadeOnAttachmentAndGoWithTheirComponent)
+{
+    root.Register("Hottip", &CreateCountingHottip, true);
+    const char* text = R"(<Group><GUIDocument>
+  <Component Caption="Tipped" Class="GUI.Component" ID="7" HottipID="2" W="50" H="20">
+    <Child Class="GUI.Component" HottipID="-1"/>
+    <Child Class="GUI.Component" HottipID="1"/>
+  </Component>
+</GUIDocument></Group>)";
+    XML document;
+    ASSERT_TRUE(document.LoadFromMemory(text, uint32_t(strlen(text))));
+    ASSERT_TRUE(loader.SetDocument(document.FirstElement(), &table, &registry));
+    GUI::Component* tipped = loader.CreateComponentById(7);
+    ASSERT_NE(tipped, nullptr);
+    EXPECT_TRUE(root.Children().empty());
+    root.Add(tipped);
+    ASSERT_EQ(root.Children().size(), 3u);
+    GUI::Component* tip = root.Children()[1];
+    GUI::Component* childTip = root.Children()[2];
+    EXPECT_NE(dynamic_cast<CountingHottip*>(tip), nullptr);
+    EXPECT_EQ(tip->Caption(), "en2");
+    EXPECT_EQ(childTip->Caption(), "en1");
+    int heard = CountingHottip::heard;
+    tipped->RaiseOutputEvent(GUI::OutputEvent::PositionChanged, 0, 0, 0, 0);
+    EXPECT_EQ(CountingHottip::heard, heard + 1);
+
+    root.Remove(tipped);
+    root.Add(tipped);
+    EXPECT_EQ(root.Children().size(), 3u);
+
+    root.Delete(tip);
+    root.PurgeDeleted(true);
+    heard = CountingHottip::heard;
+    tipped->RaiseOutputEvent(GUI::OutputEvent::PositionChanged, 0, 0, 0, 0);
+    EXPECT_EQ(CountingHottip::heard, heard);
+
+    ASSERT_EQ(root.Children().size(), 2u);
+    tipped->Delete(tipped->Children()[1]);
+    EXPECT_TRUE(childTip->IsDeleted());
+    root.Register("Hottip", &CreateNothing, true);
+    root.Delete(tipped);
+    root.PurgeDeleted(true);
+    EXPECT_TRUE(root.Children().empty());
 }
 }

@@ -567,6 +567,37 @@ void AbstractComponentDisplayer<ComponentType>::PurgeTree()
 }
 
 template <typename ComponentType>
+bool AbstractComponentDisplayer<ComponentType>::DrawTopLevel(ComponentType* drawable, int ox, int oy)
+{
+    LifeCheck alive(drawable);
+    drawable->Update(m_frameTime);
+    if (!alive.Alive() || !drawable->IsVisible())
+        return false;
+    int64_t left = int64_t(ox) + drawable->Position().x;
+    int64_t top = int64_t(oy) + drawable->Position().y;
+    SetClipRect(Clamp32(left), Clamp32(top), drawable->Width(), drawable->Height());
+    SetOffset(Clamp32(left), Clamp32(top));
+    if (m_clipEmpty)
+        return true;
+    DisplayComponentFrame(drawable);
+    if (!alive.Alive())
+        return true;
+    Rect client = drawable->ClientRect();
+    Point offset = drawable->ClientOffset();
+    int64_t x0 = left + offset.x, y0 = top + offset.y;
+    int64_t x1 = x0 + (int64_t(client.right) - client.left);
+    int64_t y1 = y0 + (int64_t(client.bottom) - client.top);
+    if (x1 - x0 > 0 && y1 - y0 > 0 && x1 > 0 && y1 > 0)
+    {
+        SetClipRect(Clamp32(x0), Clamp32(y0), Clamp32(x1 - x0), Clamp32(y1 - y0));
+        SetOffset(Clamp32(x0), Clamp32(y0));
+        if (!m_clipEmpty)
+            DisplayComponent(drawable);
+    }
+    return true;
+}
+
+template <typename ComponentType>
 void AbstractComponentDisplayer<ComponentType>::DrawComponentClipped(Component* component)
 {
     auto* drawable = dynamic_cast<ComponentType*>(component);
@@ -578,36 +609,10 @@ void AbstractComponentDisplayer<ComponentType>::DrawComponentClipped(Component* 
         SaveClip();
         int x = 0, y = 0, w = 0, h = 0, ox = 0, oy = 0;
         SavedClip(x, y, w, h, ox, oy);
-        drawable->Update(m_frameTime);
-        if (!alive.Alive() || !drawable->IsVisible())
-        {
-            PopClip();
-            return;
-        }
-        int64_t left = int64_t(ox) + drawable->Position().x;
-        int64_t top = int64_t(oy) + drawable->Position().y;
-        SetClipRect(Clamp32(left), Clamp32(top), drawable->Width(), drawable->Height());
-        SetOffset(Clamp32(left), Clamp32(top));
-        if (!m_clipEmpty)
-        {
-            DisplayComponentFrame(drawable);
-            if (alive.Alive())
-            {
-                Rect client = drawable->ClientRect();
-                Point offset = drawable->ClientOffset();
-                int64_t x0 = left + offset.x, y0 = top + offset.y;
-                int64_t x1 = x0 + (int64_t(client.right) - client.left);
-                int64_t y1 = y0 + (int64_t(client.bottom) - client.top);
-                if (x1 - x0 > 0 && y1 - y0 > 0 && x1 > 0 && y1 > 0)
-                {
-                    SetClipRect(Clamp32(x0), Clamp32(y0), Clamp32(x1 - x0), Clamp32(y1 - y0));
-                    SetOffset(Clamp32(x0), Clamp32(y0));
-                    if (!m_clipEmpty)
-                        DisplayComponent(drawable);
-                }
-            }
-        }
+        bool shown = DrawTopLevel(drawable, ox, oy);
         PopClip();
+        if (!shown)
+            return;
         SetOffset(ox, oy);
     }
     if (alive.Alive() && !IsDelivering())
@@ -625,36 +630,8 @@ void AbstractComponentDisplayer<ComponentType>::DisplayAll()
         int x = 0, y = 0, w = 0, h = 0, ox = 0, oy = 0;
         SavedClip(x, y, w, h, ox, oy);
         for (size_t i = 0; i < m_children.size(); ++i)
-        {
-            auto* drawable = dynamic_cast<ComponentType*>(m_children[i]);
-            if (!drawable)
-                continue;
-            LifeCheck alive(drawable);
-            drawable->Update(m_frameTime);
-            if (!alive.Alive() || !drawable->IsVisible())
-                continue;
-            int64_t left = int64_t(ox) + drawable->Position().x;
-            int64_t top = int64_t(oy) + drawable->Position().y;
-            SetClipRect(Clamp32(left), Clamp32(top), drawable->Width(), drawable->Height());
-            SetOffset(Clamp32(left), Clamp32(top));
-            if (m_clipEmpty)
-                continue;
-            DisplayComponentFrame(drawable);
-            if (!alive.Alive())
-                continue;
-            Rect client = drawable->ClientRect();
-            Point offset = drawable->ClientOffset();
-            int64_t x0 = left + offset.x, y0 = top + offset.y;
-            int64_t x1 = x0 + (int64_t(client.right) - client.left);
-            int64_t y1 = y0 + (int64_t(client.bottom) - client.top);
-            if (x1 - x0 > 0 && y1 - y0 > 0 && x1 > 0 && y1 > 0)
-            {
-                SetClipRect(Clamp32(x0), Clamp32(y0), Clamp32(x1 - x0), Clamp32(y1 - y0));
-                SetOffset(Clamp32(x0), Clamp32(y0));
-                if (!m_clipEmpty)
-                    DisplayComponent(drawable);
-            }
-        }
+            if (auto* drawable = dynamic_cast<ComponentType*>(m_children[i]))
+                DrawTopLevel(drawable, ox, oy);
         PopClip();
         SetOffset(ox, oy);
     }

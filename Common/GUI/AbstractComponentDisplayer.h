@@ -97,6 +97,10 @@ protected:
     virtual void DisplayComponentFrame(ComponentType* component) = 0;
     virtual void DisplayComponentContent(ComponentType* component) = 0;
     bool IsShownWithAncestors(const Component* component) const;
+    // One top-level component inside the saved clip with origin (ox, oy): its
+    // update, then its frame in its bounds and its content in its client
+    // area; false when it is hidden or went away in its update.
+    bool DrawTopLevel(ComponentType* component, int ox, int oy);
     bool DispatchKey(const ComponentEvent& event);
     void AttachInput(QZ::IService* service);
     void DetachInput();

@@ -47,24 +47,17 @@ Component::~Component()
         if (m_container == container)
             container->Unlink(this);
     }
-    for (Component* owned : m_owned)
-        owned->m_owner = nullptr;
-    m_owned.clear();
-    for (size_t i = 0; i < m_children.size(); ++i)
-        Delete(m_children[i]);
-    std::vector<Component*> children = std::move(m_children);
-    m_children.clear();
-    m_pending.clear();
-    for (Component* child : children)
-    {
-        child->m_container = nullptr;
-        child->m_parent = nullptr;
-        delete child;
-    }
-    for (Component* owned : m_owned)
-        owned->m_owner = nullptr;
-    m_owned.clear();
+    ReleaseOwned();
+    DestroyChildren();
+    ReleaseOwned();
     SetOwner(nullptr);
+}
+
+void Component::ReleaseOwned()
+{
+    for (Component* owned : m_owned)
+        owned->m_owner = nullptr;
+    m_owned.clear();
 }
 
 void Component::SetOwner(Component* owner)
@@ -97,14 +90,7 @@ void Component::Add(Component* component)
 
 bool Component::Remove(Component* component)
 {
-    if (!component || component->m_container != this)
-        return false;
-    LifeCheck alive(component);
-    ForgetReferences(component);
-    if (!alive.Alive() || component->m_container != this)
-        return false;
-    Unlink(component);
-    return true;
+    return Detach(component);
 }
 
 void Component::RemoveAll()

@@ -194,11 +194,16 @@ private:
     bool HandleOwnEvent(const ComponentEvent& event);
     bool HandlePointerMoved(const ComponentEvent& event);
     bool HandleFrameMoved(const ComponentEvent& event);
+    // Sets the pointer-inside flag and sends the component event 1; false
+    // when that deleted or destroyed the component.
+    bool EnterPointer(const ComponentEvent& event);
     bool HandlePress(const ComponentEvent& event, uint32_t output);
     bool StartDrag(const ComponentEvent& event);
     bool HasVisibleChildAt(Point point) const;
     void Cut(const std::string& text, Rect& rectangle, std::vector<std::string>& lines, bool measure,
              bool wrap) const;
+    // Makes the components this one owns forget it.
+    void ReleaseOwned();
     // The components this one owns, so that they forget it when it goes.
     std::vector<Component*> m_owned;
 };

@@ -34,6 +34,20 @@ uint64_t RegisterLive(const ComponentContainer* container)
     live.serials[container] = serial;
     return serial;
 }
+
+OutputEvent MakeOutputEvent(Component* component, int32_t id, uint32_t type, intptr_t p1, intptr_t p2, intptr_t p3,
+                            intptr_t p4)
+{
+    OutputEvent event;
+    event.type = type;
+    event.id = id;
+    event.p1 = p1;
+    event.p2 = p2;
+    event.p3 = p3;
+    event.p4 = p4;
+    event.component = component;
+    return event;
+}
 }
 
 ComponentContainer::LifeCheck::LifeCheck(const ComponentContainer* container)
@@ -62,18 +76,8 @@ ComponentContainer::ComponentContainer(const ComponentContainer& other)
 
 ComponentContainer::~ComponentContainer()
 {
-    for (size_t i = 0; i < m_children.size(); ++i)
-        Delete(m_children[i]);
-    std::vector<Component*> children = std::move(m_children);
-    m_children.clear();
-    m_pending.clear();
+    DestroyChildren();
     m_hovered = m_active = m_modal = m_moved = m_dragImage = m_dragSource = nullptr;
-    for (Component* child : children)
-    {
-        child->m_container = nullptr;
-        child->m_parent = nullptr;
-        delete child;
-    }
     LiveContainers& live = Live();
     live.serials.erase(this);
     ++live.destructions;
@@ -161,22 +165,8 @@ void ComponentContainer::Unlink(Component* component)
     component->m_parent = nullptr;
 }
 
-bool ComponentContainer::Remove(Component* component)
+std::vector<Component*> ComponentContainer::TakeChildren()
 {
-    if (!component || component->m_container != this)
-        return false;
-    LifeCheck alive(component);
-    ForgetReferences(component);
-    if (!alive.Alive() || component->m_container != this)
-        return false;
-    Unlink(component);
-    return component->ProcessEvent(ComponentEvent(ComponentEvent::Removed));
-}
-
-void ComponentContainer::RemoveAll()
-{
-    for (size_t i = 0; i < m_children.size(); ++i)
-        ForgetReferences(m_children[i]);
     std::vector<Component*> children = std::move(m_children);
     m_children.clear();
     m_pending.clear();
@@ -185,6 +175,39 @@ void ComponentContainer::RemoveAll()
         child->m_container = nullptr;
         child->m_parent = nullptr;
     }
+    return children;
+}
+
+void ComponentContainer::DestroyChildren()
+{
+    for (size_t i = 0; i < m_children.size(); ++i)
+        Delete(m_children[i]);
+    for (Component* child : TakeChildren())
+        delete child;
+}
+
+bool ComponentContainer::Detach(Component* component)
+{
+    if (!component || component->m_container != this)
+        return false;
+    LifeCheck alive(component);
+    ForgetReferences(component);
+    if (!alive.Alive() || component->m_container != this)
+        return false;
+    Unlink(component);
+    return true;
+}
+
+bool ComponentContainer::Remove(Component* component)
+{
+    return Detach(component) && component->ProcessEvent(ComponentEvent(ComponentEvent::Removed));
+}
+
+void ComponentContainer::RemoveAll()
+{
+    for (size_t i = 0; i < m_children.size(); ++i)
+        ForgetReferences(m_children[i]);
+    TakeChildren();
 }
 
 void ComponentContainer::Delete(Component* component)
@@ -271,14 +294,7 @@ bool ComponentContainer::RaiseEvent(Component* component, int32_t id, uint32_t t
     if (!component)
         return false;
     DeliveryScope delivery;
-    OutputEvent event;
-    event.type = type;
-    event.id = id;
-    event.p1 = p1;
-    event.p2 = p2;
-    event.p3 = p3;
-    event.p4 = p4;
-    event.component = component;
+    OutputEvent event = MakeOutputEvent(component, id, type, p1, p2, p3, p4);
     LifeCheck alive(component);
     auto entry = component->m_handlers.find(type);
     if (entry != component->m_handlers.end() && !entry->second.empty())
@@ -302,16 +318,7 @@ bool ComponentContainer::RaiseEventToTop(Component* component, int32_t id, uint3
         return false;
     DeliveryScope delivery;
     LifeCheck alive(component);
-    ComponentContainer* top = TopLevelContainer();
-    OutputEvent event;
-    event.type = type;
-    event.id = id;
-    event.p1 = p1;
-    event.p2 = p2;
-    event.p3 = p3;
-    event.p4 = p4;
-    event.component = component;
-    top->SendEvent(event);
+    TopLevelContainer()->SendEvent(MakeOutputEvent(component, id, type, p1, p2, p3, p4));
     if (!alive.Alive())
         return false;
     return RaiseEvent(component, id, type, p1, p2, p3, p4);

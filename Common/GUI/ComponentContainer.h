@@ -112,6 +112,14 @@ protected:
     void ForgetReferences(Component* component);
     // Takes the child out of the lists and clears its links.
     void Unlink(Component* component);
+    // Clears the references to a child of this container and unlinks it;
+    // false when it is no child or a handler on the way took it elsewhere.
+    bool Detach(Component* component);
+    // Empties the lists and clears every child's links; the caller owns them.
+    std::vector<Component*> TakeChildren();
+    // Deletes every child, so that references to them are cleared, then
+    // destroys them at once.
+    void DestroyChildren();
     // Marks this container and those above it as holding pending deletions.
     void MarkPurgeNeeded();
     // The drag and move state of the top-level container.

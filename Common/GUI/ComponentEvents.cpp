@@ -123,16 +123,8 @@ bool Component::HandlePointerMoved(const ComponentEvent& event)
     if (m_flags & BeingMoved)
         return false;
     LifeCheck alive(this);
-    if (!(m_flags & PointerInside) && IsInside(event.point))
-    {
-        m_flags |= PointerInside;
-        ComponentEvent entered(ComponentEvent::PointerEntered);
-        entered.value = event.value;
-        entered.point = event.point;
-        ProcessEvent(entered);
-        if (!alive.Alive() || IsDeleted())
-            return false;
-    }
+    if (!(m_flags & PointerInside) && IsInside(event.point) && !EnterPointer(event))
+        return false;
     RaiseOutputEventToTop(OutputEvent::PointerMoved, event.point.x, event.point.y, event.value, event.param);
     if (!alive.Alive() || IsDeleted())
         return false;
@@ -141,21 +133,24 @@ bool Component::HandlePointerMoved(const ComponentEvent& event)
     return false;
 }
 
+bool Component::EnterPointer(const ComponentEvent& event)
+{
+    LifeCheck alive(this);
+    m_flags |= PointerInside;
+    ComponentEvent entered(ComponentEvent::PointerEntered);
+    entered.value = event.value;
+    entered.point = event.point;
+    ProcessEvent(entered);
+    return alive.Alive() && !IsDeleted();
+}
+
 bool Component::HandleFrameMoved(const ComponentEvent& event)
 {
     if (m_flags & BeingMoved)
         return false;
     LifeCheck alive(this);
-    if (!(m_flags & PointerInside))
-    {
-        m_flags |= PointerInside;
-        ComponentEvent entered(ComponentEvent::PointerEntered);
-        entered.value = event.value;
-        entered.point = event.point;
-        ProcessEvent(entered);
-        if (!alive.Alive() || IsDeleted())
-            return false;
-    }
+    if (!(m_flags & PointerInside) && !EnterPointer(event))
+        return false;
     if (event.value != 0 && !(m_flags & NoFocusOnClick))
     {
         RequestFocus();

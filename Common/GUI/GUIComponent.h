@@ -81,6 +81,8 @@ private:
                         uint32_t colour);
     void RepeatSectionV(VRenderer* renderer, int64_t x, int64_t y, int64_t length, const ImageSection& section,
                         uint32_t colour);
+    void RepeatSection(VRenderer* renderer, int64_t x, int64_t y, int64_t length, const ImageSection& section,
+                       uint32_t colour, bool vertical);
     void TileSection(VRenderer* renderer, int64_t x, int64_t y, const Rect& area, const ImageSection& section,
                      uint32_t colour);
     void DrawPlainFrame(VRenderer* renderer, const Rect& rectangle, const int (&colours)[4]);

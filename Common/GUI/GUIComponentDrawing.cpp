@@ -198,48 +198,44 @@ void GUIComponent::DrawEdges(VRenderer* renderer, uint32_t edge, const Rect& rec
 void GUIComponent::RepeatSectionH(VRenderer* renderer, int64_t x, int64_t y, int64_t length,
                                   const ImageSection& section, uint32_t colour)
 {
-    if (section.width <= 0 || length <= 0)
-        return;
-    const Rect& clip = GUIComponentDisplayer::Instance().ClipRect();
-    if (y >= clip.bottom || y + section.height <= clip.top)
-        return;
-    int64_t count = length / section.width;
-    int64_t rest = length % section.width;
-    int64_t first, last;
-    PiecesMeeting(x, section.width, count, clip.left, clip.right, first, last);
-    for (int64_t k = first; k < last; ++k)
-        DrawAt(renderer, x + k * section.width, y, section, colour);
-    int64_t restX = x + count * section.width;
-    if (rest > 0 && restX < clip.right && restX + rest > clip.left)
-    {
-        ImageSection piece = section;
-        piece.width = int32_t(rest);
-        piece.UpdateTextureCoordinates();
-        DrawAt(renderer, restX, y, piece, colour);
-    }
+    RepeatSection(renderer, x, y, length, section, colour, false);
 }
 
 void GUIComponent::RepeatSectionV(VRenderer* renderer, int64_t x, int64_t y, int64_t length,
                                   const ImageSection& section, uint32_t colour)
 {
-    if (section.height <= 0 || length <= 0)
+    RepeatSection(renderer, x, y, length, section, colour, true);
+}
+
+void GUIComponent::RepeatSection(VRenderer* renderer, int64_t x, int64_t y, int64_t length,
+                                 const ImageSection& section, uint32_t colour, bool vertical)
+{
+    int64_t step = vertical ? section.height : section.width;
+    int64_t thickness = vertical ? section.width : section.height;
+    if (step <= 0 || length <= 0)
         return;
     const Rect& clip = GUIComponentDisplayer::Instance().ClipRect();
-    if (x >= clip.right || x + section.width <= clip.left)
+    int64_t along = vertical ? y : x, across = vertical ? x : y;
+    int64_t low = vertical ? clip.top : clip.left, high = vertical ? clip.bottom : clip.right;
+    int64_t acrossLow = vertical ? clip.left : clip.top, acrossHigh = vertical ? clip.right : clip.bottom;
+    if (across >= acrossHigh || across + thickness <= acrossLow)
         return;
-    int64_t count = length / section.height;
-    int64_t rest = length % section.height;
+    auto drawAt = [&](int64_t offset, const ImageSection& piece) {
+        DrawAt(renderer, vertical ? x : x + offset, vertical ? y + offset : y, piece, colour);
+    };
+    int64_t count = length / step;
+    int64_t rest = length % step;
     int64_t first, last;
-    PiecesMeeting(y, section.height, count, clip.top, clip.bottom, first, last);
+    PiecesMeeting(along, step, count, low, high, first, last);
     for (int64_t k = first; k < last; ++k)
-        DrawAt(renderer, x, y + k * section.height, section, colour);
-    int64_t restY = y + count * section.height;
-    if (rest > 0 && restY < clip.bottom && restY + rest > clip.top)
+        drawAt(k * step, section);
+    int64_t restAt = along + count * step;
+    if (rest > 0 && restAt < high && restAt + rest > low)
     {
         ImageSection piece = section;
-        piece.height = int32_t(rest);
+        (vertical ? piece.height : piece.width) = int32_t(rest);
         piece.UpdateTextureCoordinates();
-        DrawAt(renderer, x, restY, piece, colour);
+        drawAt(count * step, piece);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "App/VRenderer.h"
 #include "Data/FileStream.h"
 #include "Data/MemoryStream.h"
+#include "LittleEndian.h"
 
 #include "TempFile.h"
 #include "TestProbe.h"
@@ -28,18 +29,6 @@ using Bindings = std::map<int32_t, int32_t>;
 
 const Bindings GameBindings = {{0, 203}, {1, 205}, {2, 200}, {3, 208}, {4, 29}};
 
-void PutU32(Bytes& bytes, size_t offset, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-void PutU16(Bytes& bytes, size_t offset, uint16_t value)
-{
-    bytes[offset] = static_cast<uint8_t>(value);
-    bytes[offset + 1] = static_cast<uint8_t>(value >> 8);
-}
-
 // The file of the game's five bindings, effects 35, music 0, windowed.
 Bytes GoodFile()
 {
@@ -47,8 +36,10 @@ Bytes GoodFile()
     for (const auto& [action, key] : GameBindings)
     {
         for (uint32_t value : {uint32_t(action), uint32_t(key)})
-            for (int i = 0; i < 4; ++i)
-                bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+        {
+            bytes.resize(bytes.size() + 4);
+            PutU32(bytes, bytes.size() - 4, value);
+        }
     }
     Bytes tail = {0x23, 0, 0, 0, 0, 0, 0, 0, 0x01, 0xF1, 0x04, 0, 0, 0, 0, 0, 0, 0};
     bytes.insert(bytes.end(), tail.begin(), tail.end());

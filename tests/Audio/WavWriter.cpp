@@ -3,18 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-void PutU16(std::vector<uint8_t>& file, size_t offset, uint16_t value)
-{
-    file.at(offset) = static_cast<uint8_t>(value);
-    file.at(offset + 1) = static_cast<uint8_t>(value >> 8);
-}
-
-void PutU32(std::vector<uint8_t>& file, size_t offset, uint32_t value)
-{
-    PutU16(file, offset, static_cast<uint16_t>(value));
-    PutU16(file, offset + 2, static_cast<uint16_t>(value >> 16));
-}
-
 std::vector<uint8_t> Chunk(const char* id, const std::vector<uint8_t>& body)
 {
     std::vector<uint8_t> chunk(8);

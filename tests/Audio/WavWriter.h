@@ -1,4 +1,6 @@
 #pragma once
+#include "LittleEndian.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -38,6 +40,4 @@ std::vector<uint8_t> Pcm16(std::initializer_list<int16_t> samples);
 std::vector<uint8_t> Pcm16(const std::vector<int16_t>& samples);
 // One chunk: id, size and body, padded to an even length.
 std::vector<uint8_t> Chunk(const char* id, const std::vector<uint8_t>& body);
-void PutU16(std::vector<uint8_t>& file, size_t offset, uint16_t value);
-void PutU32(std::vector<uint8_t>& file, size_t offset, uint32_t value);
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);

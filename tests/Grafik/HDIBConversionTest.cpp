@@ -1,4 +1,5 @@
 #include "Grafik/HDIBConversion.h"
+#include "LittleEndian.h"
 #include "ViewerRecorder.h"
 
 #include <gtest/gtest.h>
@@ -27,24 +28,18 @@ std::vector<uint8_t> Bytes(HGLOBAL handle)
     return bytes;
 }
 
-void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = uint8_t(v >> (8 * i));
-}
-
 // An information header with room for colours entries and the bits.
 std::vector<uint8_t> InfoBitmap(int width, int height, int bits, uint32_t compression, uint32_t colours,
                                 size_t bitsBytes)
 {
     std::vector<uint8_t> b(40 + colours * 4 + bitsBytes, 0);
-    Put32(b, 0, 40);
-    Put32(b, 4, uint32_t(width));
-    Put32(b, 8, uint32_t(height));
+    PutU32(b, 0, 40);
+    PutU32(b, 4, uint32_t(width));
+    PutU32(b, 8, uint32_t(height));
     b[12] = 1;
     b[14] = uint8_t(bits);
-    Put32(b, 16, compression);
-    Put32(b, 32, colours);
+    PutU32(b, 16, compression);
+    PutU32(b, 32, colours);
     return b;
 }
 
@@ -134,9 +129,9 @@ TEST(HDIBConversion, ReadsTheStoredLayouts)
 
     // 16 bits with 5-6-5 masks: 0xFFFF reads as 0x7FFF.
     b = InfoBitmap(2, 1, 16, 3, 0, 12 + 4);
-    Put32(b, 40, 0xF800);
-    Put32(b, 44, 0x07E0);
-    Put32(b, 48, 0x001F);
+    PutU32(b, 40, 0xF800);
+    PutU32(b, 44, 0x07E0);
+    PutU32(b, 48, 0x001F);
     b[52] = b[53] = 0xFF;
     handle = Block(b);
     image = CreateImageDataFromHDIB(handle);
@@ -184,7 +179,7 @@ TEST(HDIBConversion, RefusesBlocksThatDoNotHoldWhatTheirHeaderSays)
     std::vector<uint8_t> colours = InfoBitmap(4, 4, 8, 0, 300, 16);
     std::vector<uint8_t> rle = InfoBitmap(4, 4, 8, 1, 0, 16);
     std::vector<uint8_t> header20 = good;
-    Put32(header20, 0, 20);
+    PutU32(header20, 0, 20);
     std::vector<uint8_t> huge = InfoBitmap(16385, 1, 8, 0, 0, 16);
     std::vector<uint8_t> tall = InfoBitmap(1, int(0x80000000u), 8, 0, 0, 16);
     std::vector<uint8_t> wide = InfoBitmap(0x7FFFFFFF, 1, 32, 0, 0, 16);

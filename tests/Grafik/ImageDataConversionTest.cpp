@@ -1,4 +1,5 @@
 #include "Grafik/ImageData.h"
+#include "LittleEndian.h"
 
 #include "ViewerRecorder.h"
 
@@ -13,12 +14,6 @@ using QZ::Graphic::ImageData;
 
 namespace
 {
-void PutRaw(uint8_t* p, int bytes, uint32_t value)
-{
-    for (int i = 0; i < bytes; ++i)
-        p[i] = uint8_t(value >> (8 * i));
-}
-
 uint32_t GetRaw(const uint8_t* p, int bytes)
 {
     uint32_t value = 0;
@@ -140,7 +135,7 @@ TEST(ImageDataConversionTest, PixelTableOverFormatPairs)
         ImageData source;
         ASSERT_TRUE(source.CreateData(1, 1, c.from, 0));
         int sourceBytes = ImageData::BytesPerPixel(c.from);
-        PutRaw(source.GetBuffer(), sourceBytes ? sourceBytes : 1, c.pixel);
+        PutLittleEndian(source.GetBuffer(), c.pixel, sourceBytes ? sourceBytes : 1);
         if (c.from == 1)
             source.GetPalette().SetColor(c.pixel, 0x12, 0x34, 0x56);
 
@@ -205,7 +200,7 @@ TEST(ImageDataConversionTest, ConvertToCopiesOnlyTheRectangle)
     ASSERT_TRUE(source.CreateData(4, 3, 6, 0));
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x)
-            PutRaw(source.PixelAddress(x, y), 4, uint32_t(0x100 * y + x));
+            PutLittleEndian(source.PixelAddress(x, y), uint32_t(0x100 * y + x), 4);
 
     for (uint32_t format : {6u, 7u})
     {
@@ -239,7 +234,7 @@ TEST(ImageDataConversionTest, WholeImagesConvertRowByRowWithPitch)
     ASSERT_TRUE(source.CreateData(3, 2, 5, 12));
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
-            PutRaw(source.PixelAddress(x, y), 3, uint32_t(0x10000 * (x + 1) + 0x100 * (y + 1) + 0x11));
+            PutLittleEndian(source.PixelAddress(x, y), uint32_t(0x10000 * (x + 1) + 0x100 * (y + 1) + 0x11), 3);
     std::unique_ptr<ImageData> wide(source.ConvertTo(7, 16, 0, 0, 0, 0, 0, 0));
     ASSERT_NE(wide, nullptr);
     EXPECT_EQ(wide->GetPitch(), 16);
@@ -315,8 +310,8 @@ TEST(ImageDataConversionTest, ConvertSelfTo)
     EXPECT_TRUE(image.ConvertSelfTo(7, 0, 0, 0, 0, 0, 0, 0));
     EXPECT_EQ(image.GetBuffer(), buffer);
 
-    PutRaw(image.PixelAddress(0, 0), 4, 0x80123456);
-    PutRaw(image.PixelAddress(1, 0), 4, 0x80654321);
+    PutLittleEndian(image.PixelAddress(0, 0), 0x80123456, 4);
+    PutLittleEndian(image.PixelAddress(1, 0), 0x80654321, 4);
     EXPECT_TRUE(image.ConvertSelfTo(7, 0, 1, 0x123456, 0, 0, 0, 0));
     EXPECT_EQ(image.GetPixel(0, 0), 0x00123456u);
     EXPECT_EQ(image.GetPixel(1, 0), 0x80654321u);
@@ -357,7 +352,7 @@ TEST(ImageDataConversionTest, WideRowsMatchSinglePixels)
             for (int x = 0; x < Width; ++x)
             {
                 uint32_t value = (x + y) % 5 == 0 ? c.pixel : uint32_t(x * 0x9E3779B1u + y * 0x85EBCA77u);
-                PutRaw(source.PixelAddress(x, y), sourceBytes, value);
+                PutLittleEndian(source.PixelAddress(x, y), value, sourceBytes);
             }
         ImageData target;
         ASSERT_TRUE(target.CreateData(Width, Height, c.to, Width * targetBytes + 3));

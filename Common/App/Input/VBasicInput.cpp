@@ -118,38 +118,33 @@ int32_t VBasicInput::AddDevice(InputDevice&& device)
 
 int32_t VBasicInput::AddDeviceControl(int32_t device, const InputControl& control)
 {
-    LogFormat(FullChannel, "AddDeviceControl %d", device);
-    if (device < 0 || static_cast<size_t>(device) >= m_devices.size())
-    {
-        LogFormat(GeneralChannel, "AddDeviceControl invalid device index %d", device);
-        return -1;
-    }
-    std::vector<InputControl>& own = m_devices[device].digital;
-    InputControl copy = control;
-    copy.globalIndex = static_cast<int32_t>(m_digital.size());
-    copy.digitalIndex = static_cast<int32_t>(own.size());
-    m_digital.push_back(copy);
-    own.push_back(copy);
-    Log(FullChannel, "AddDeviceControl done");
-    return copy.digitalIndex;
+    return AddControl(device, control, false);
 }
 
 int32_t VBasicInput::AddDeviceAnalogControl(int32_t device, const InputControl& control)
 {
-    LogFormat(FullChannel, "AddDeviceAnalogControl %d", device);
+    return AddControl(device, control, true);
+}
+
+int32_t VBasicInput::AddControl(int32_t device, const InputControl& control, bool analog)
+{
+    const char* name = analog ? "AddDeviceAnalogControl" : "AddDeviceControl";
+    LogFormat(FullChannel, "%s %d", name, device);
     if (device < 0 || static_cast<size_t>(device) >= m_devices.size())
     {
-        LogFormat(GeneralChannel, "AddDeviceAnalogControl invalid device index %d", device);
+        LogFormat(GeneralChannel, "%s invalid device index %d", name, device);
         return -1;
     }
-    std::vector<InputControl>& own = m_devices[device].analog;
+    std::vector<InputControl>& all = analog ? m_analog : m_digital;
+    std::vector<InputControl>& own = analog ? m_devices[device].analog : m_devices[device].digital;
     InputControl copy = control;
-    copy.globalIndex = static_cast<int32_t>(m_analog.size());
-    copy.analogIndex = static_cast<int32_t>(own.size());
-    m_analog.push_back(copy);
+    int32_t& indexInDevice = analog ? copy.analogIndex : copy.digitalIndex;
+    copy.globalIndex = static_cast<int32_t>(all.size());
+    indexInDevice = static_cast<int32_t>(own.size());
+    all.push_back(copy);
     own.push_back(copy);
-    Log(FullChannel, "AddDeviceAnalogControl done");
-    return copy.analogIndex;
+    LogFormat(FullChannel, "%s done", name);
+    return indexInDevice;
 }
 
 void VBasicInput::BeginUpdate()

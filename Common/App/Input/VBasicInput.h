@@ -168,4 +168,8 @@ private:
     // The virtual key of a key code through the key maps, 0 when none.
     int32_t VirtualKeyOf(int32_t keyCode) const;
     bool StillRunning(uint32_t virtualKey) const { return m_initialized && virtualKey < m_keys.size(); }
+    // Adds a copy of the control to the service's and the device's list of
+    // its kind, numbered in both; its number in the device, -1 for a device
+    // that does not exist.
+    int32_t AddControl(int32_t device, const InputControl& control, bool analog);
 };

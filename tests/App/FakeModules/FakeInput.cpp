@@ -1,11 +1,10 @@
-#include "App/VInput.h"
-#include "Data/ServiceImpl.h"
+#include "FakeInput.h"
 #include "FakeModule.h"
 
 namespace
 {
 // Reports Initialize, Release and Exit; offers 300 virtual keys, none pressed.
-class FakeInput final : public QZ::Service::ServiceImpl<Vantor::VInput>
+class ReportingInput final : public FakeInput
 {
 public:
     static constexpr uint32_t KeyCount = 300;
@@ -24,68 +23,9 @@ public:
     }
     uint32_t GetVKeyCount() override { return KeyCount; }
 
-    void AddListener(IEventListener<Vantor::tInputEvent>*) override {}
-    void RemoveListener(IEventListener<Vantor::tInputEvent>*) override {}
-    void RemoveAllListeners() override {}
-    void PostEvent(const Vantor::tInputEvent&) override {}
-    bool SendEvent(const Vantor::tInputEvent&) override { return false; }
-    void DeliverQueuedEvents() override {}
-
-    bool IsInitialized() override { return false; }
-    void SetCursorWindow(HWND) override {}
-    bool SetAxisParameters(int32_t, int32_t, int32_t) override { return false; }
-    bool ReservedFlag() override { return false; }
-    void AddAction(const char*, int32_t, int32_t) override {}
-    void RemoveAction(const char*) override {}
-    bool IsActionActive(const char*, bool) override { return false; }
-    bool GetActiveActionName(int32_t, const char*&) override { return false; }
-    bool AddKeyHandler(const Vantor::KeyHandler&) override { return false; }
-    bool RemoveKeyHandler(const Delegate<void()>&) override { return false; }
-    int32_t GetFirstPressedVKey() override { return 0; }
-    int32_t KeyCodeFromVirtualKey(uint32_t) override { return 0; }
-    bool KeyPressed(int32_t) override { return false; }
-    bool KeyReleased(int32_t) override { return false; }
-    bool ReleasedKeyPressed(int32_t) override { return false; }
-    int32_t MapKeyToVKey(int32_t) override { return 0; }
-    bool VKeyPressed(uint32_t) override { return false; }
-    bool ReleasedVKeyPressed(uint32_t) override { return false; }
-    bool VKeyReleased(uint32_t) override { return false; }
-    bool VKeySetReleaseFlag(uint32_t) override { return false; }
-    bool VKeyRepeated(uint32_t) override { return false; }
-    void ReleaseMouseButtons() override {}
-    bool ShiftPressed() override { return false; }
-    bool CtrlPressed() override { return false; }
-    bool AltPressed() override { return false; }
-    int32_t GetMouseX() override { return 0; }
-    int32_t GetMouseY() override { return 0; }
-    Point GetMousePos() override { return Point(); }
-    int32_t GetMouseButtons() override { return 0; }
-    const char* GetVKeyName(uint32_t) override { return ""; }
-    const char* GetAnalogControlName(uint32_t) override { return ""; }
-    int32_t GetAnalogControlType(uint32_t) override { return 0; }
-    int32_t GetAnalogControlDevice(uint32_t) override { return 0; }
-    int32_t GetAnalogControlValue(uint32_t) override { return 0; }
-    int32_t GetAnalogControlMin(uint32_t) override { return 0; }
-    int32_t GetAnalogControlMax(uint32_t) override { return 0; }
-    uint32_t GetAnalogControlCount() override { return 0; }
-    const char* GetControlName(uint32_t) override { return ""; }
-    int32_t GetControlType(uint32_t) override { return 0; }
-    int32_t GetVKeyDevice(uint32_t) override { return 0; }
-    const char* GetDeviceName(uint32_t) override { return ""; }
-    bool HasForceFeedback(uint32_t) override { return false; }
-    uint32_t GetForceFeedbackAxes(uint32_t) override { return 0; }
-    bool SetDeviceForce(uint32_t, uint32_t, int32_t) override { return false; }
-    void SetBinding(int32_t, int32_t) override {}
-    bool RemoveBinding(int32_t) override { return false; }
-    bool SaveBindings(IIOStream&) override { return false; }
-    bool LoadBindings(IIOStream&) override { return false; }
-    void ClearBindings() override {}
-    int32_t GetBinding(int32_t) override { return 0; }
-    void Update() override {}
-
 private:
     QZ::IEnvironment* m_environment = nullptr;
 };
 }
 
-FAKE_EXPORT(Vantor::VInput, FakeInput())
+FAKE_EXPORT(Vantor::VInput, ReportingInput())

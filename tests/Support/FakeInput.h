@@ -4,7 +4,8 @@
 #include "Data/ServiceImpl.h"
 
 // An input service that sends what the test gives it and reports Shift as
-// the test sets it; every other query answers nothing.
+// the test sets it; every other query answers nothing. Fakes that need more
+// override what they must.
 class FakeInput : public QZ::Service::ServiceImpl<EventProducerImpl<Vantor::tInputEvent, Vantor::VInput>>
 {
 public:

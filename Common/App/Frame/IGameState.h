@@ -8,7 +8,7 @@ class IGameStateManager;
 class VRenderer;
 namespace GUI
 {
-class OutputEvent;
+struct OutputEvent;
 }
 
 // A game state on the state stack. The stack owns its states and drives

@@ -2,7 +2,7 @@
 #include "App/Console.h"
 #include "App/FrameClock.h"
 #include "App/Framework.h"
-#include "App/GUIGameStateManager.h"
+#include "App/Frame/GUIGameStateManager.h"
 #include "App/ImageSection.h"
 #include "Data/AnimationFrame.h"
 #include "Data/AnimationPos.h"
@@ -11,6 +11,8 @@
 #include "Data/IGlobalEventListener.h"
 #include "Data/SplinePoint.h"
 #include "Data/SubclassManager.h"
+#include "GUI/GUIComponentDisplayer.h"
+#include "GUI/Loader.h"
 #include "Util/BoundingBox.h"
 #include "Util/Point.h"
 #include "Util/Rect.h"
@@ -21,7 +23,6 @@
 #include <string>
 #include <vector>
 
-class IFrameGUI;
 class VFont;
 class VRenderer;
 struct VTexture;
@@ -136,11 +137,14 @@ public:
     // root its default font and frame-edge sections.
     void OnServiceEvent(int kind, const char* serviceName, const char* eventName, QZ::IService* service);
 
-    // Where the frame hands the GUI root its font, edges and document.
-    void SetFrameGUI(IFrameGUI* gui) { m_gui = gui; }
+    // The process-wide GUI root and the frame's GUI document loader.
+    GUIComponentDisplayer& GetGUI() const { return *m_gui; }
+    GUI::Loader& GetGUILoader() { return m_guiLoader; }
 
 protected:
     HWND m_window = nullptr;
+    GUIComponentDisplayer* m_gui;
+    GUI::Loader m_guiLoader;
     GUIGameStateManager m_stateStack;
     int32_t m_changeStateId;
     int32_t m_pushStateId;
@@ -200,6 +204,4 @@ private:
     void RequestChange(const GlobalEvent& event);
     void RequestPush(const GlobalEvent& event);
     void RequestPop(const GlobalEvent& event, bool any);
-
-    IFrameGUI* m_gui = nullptr;
 };

@@ -1,6 +1,6 @@
-#include "App/IGameStateManager.h"
+#include "App/Frame/IGameStateManager.h"
 
-#include "App/StateRequest.h"
+#include "App/Frame/StateRequest.h"
 #include "Data/EventQueue.h"
 #include "Util/DebugLog.h"
 

@@ -1,4 +1,4 @@
-#include "App/StateRequest.h"
+#include "App/Frame/StateRequest.h"
 
 #include "App/SplitString.h"
 #include "Data/XMLText.h"

@@ -1,6 +1,5 @@
-#include "App/CVFrameApp.h"
+#include "App/Frame/CVFrameApp.h"
 
-#include "App/IFrameGUI.h"
 #include "App/ImageAssetRecord.h"
 #include "Data/AnimationAdvance.h"
 #include "Data/Environment.h"
@@ -212,8 +211,7 @@ void CVFrameApp::SetupAssets()
     if (QZ::Strings::XMLElement* group = loader->AssetInfo(AssetGUIComponent, -1))
     {
         SetGUITextTable(GetDatabase().GetTable(group->Attribute("TextTable")));
-        if (m_gui)
-            m_gui->SetDocument(group, GetGUITextTable(), this);
+        m_guiLoader.SetDocument(group, GetGUITextTable(), this);
     }
     const uint32_t count = loader->AssetCount(AssetTileset);
     for (uint32_t i = 0; i < count; ++i)
@@ -238,13 +236,14 @@ void CVFrameApp::OnServiceEvent(int kind, const char* serviceName, const char* e
     if (!loader)
         return;
     QZ::Strings::XMLElement* group = loader->AssetInfo(AssetGUIComponent, -1);
-    if (!group || !m_gui)
+    if (!group)
         return;
     m_gui->SetDefaultFont(Font(group->Attribute("Font").c_str()));
-    for (int32_t index = 0; index < 8; ++index)
+    for (uint32_t index = 0; index < 8; ++index)
     {
-        if (group->HasAttribute(EdgeAttributes[index]))
-            m_gui->SetDefaultSection(index, Section(group->Attribute(EdgeAttributes[index]).c_str()));
+        const char* edge = EdgeAttributes[index];
+        if (group->HasAttribute(edge))
+            m_gui->SetDefaultSection(index, Section(group->Attribute(edge).c_str()));
     }
 }
 

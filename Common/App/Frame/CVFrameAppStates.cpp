@@ -1,6 +1,6 @@
-#include "App/CVFrameApp.h"
+#include "App/Frame/CVFrameApp.h"
 
-#include "App/StateRequest.h"
+#include "App/Frame/StateRequest.h"
 #include "Util/CCloneFactory.h"
 #include "Util/DebugLog.h"
 

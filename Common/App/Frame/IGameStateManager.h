@@ -1,6 +1,8 @@
 #pragma once
-#include "App/IGameState.h"
-#include "App/StateStackEvent.h"
+#include "App/Frame/IGameState.h"
+#include "App/Frame/StateStackEvent.h"
+#include "Data/EventListener.h"
+#include "GUI/ComponentEvent.h"
 #include "Util/Delegate.h"
 
 #include <cstdint>
@@ -10,18 +12,20 @@
 // state is deleted. Operations may run inside one another (a state's Update
 // or Init may push or pop): walks go over a copy and skip states that left,
 // and removed states are deleted when the outermost walk or change ends.
-class IGameStateManager
+// It listens to the GUI root's output events for its current state.
+class IGameStateManager : public EventListener<GUI::OutputEvent>
 {
 public:
     using Listener = Delegate<void(const StateStackEvent&)>;
 
     IGameStateManager();
-    virtual ~IGameStateManager();
+    ~IGameStateManager() override;
     IGameStateManager(const IGameStateManager&) = delete;
     IGameStateManager& operator=(const IGameStateManager&) = delete;
 
     // Hands the event to the current state; always handled.
     virtual bool ProcessOutputEvent(const GUI::OutputEvent& event);
+    bool ProcessEvent(const GUI::OutputEvent& event) override { return ProcessOutputEvent(event); }
 
     // A null state, or one already on the stack, is not pushed.
     void PushState(IGameState* state);

@@ -1,6 +1,6 @@
-#include "App/GUIGameState.h"
+#include "App/Frame/GUIGameState.h"
 
-#include "App/IGameStateManager.h"
+#include "App/Frame/IGameStateManager.h"
 
 bool GUIGameState::IsCovered() const
 {

@@ -1,4 +1,4 @@
-#include "App/CVFrameApp.h"
+#include "App/Frame/CVFrameApp.h"
 
 #include "App/CommandLine.h"
 #include "App/EngineConfig.h"
@@ -132,6 +132,7 @@ void CVFrameApp::QuitPath()
     m_quit = false;
     m_stateStack.PopAll();
     SendFrameEvent(QZ::Gamebase::tVFrameEvent::ShuttingDown);
+    m_gui->DeleteComponents(false);
     if (m_renderer)
         m_renderer->Shutdown();
     UnloadRenderer();
@@ -149,21 +150,6 @@ void CVFrameApp::FailurePath()
     LoadMusic(nullptr);
     if (Current() == this)
         SetCurrent(nullptr);
-}
-
-void CVFrameApp::Render(VRenderer* renderer)
-{
-    renderer->StartRenderPass(1, 1);
-    renderer->SetRenderState(1, 1, 0);
-}
-
-void CVFrameApp::Present()
-{
-    RECT source{m_presentSource.left, m_presentSource.top, m_presentSource.right, m_presentSource.bottom};
-    RECT destination{m_presentDestination.left, m_presentDestination.top, m_presentDestination.right,
-                     m_presentDestination.bottom};
-    m_renderer->Present(m_presentSource.Width() ? &source : nullptr,
-                        m_presentDestination.Width() ? &destination : nullptr);
 }
 
 void CVFrameApp::LoadConfig()

@@ -1,4 +1,4 @@
-#include "App/CVFrameApp.h"
+#include "App/Frame/CVFrameApp.h"
 
 #include "App/ModuleLoading.h"
 #include "App/VRenderer.h"
@@ -12,6 +12,8 @@ void CVFrameApp::ReleaseRenderer()
     QZ::IEnvironment& environment = QZ::Service::Environment::Instance();
     if (environment.GetService("Renderer") == m_renderer)
         environment.RemoveService("Renderer");
+    if (m_gui->Renderer() == m_renderer)
+        m_gui->SetRenderer(nullptr);
     m_renderer->Release();
     m_renderer = nullptr;
     if (m_rendererModule)

@@ -1,4 +1,4 @@
-#include "App/CVFrameApp.h"
+#include "App/Frame/CVFrameApp.h"
 
 #include "Data/Environment.h"
 #include "Data/EventQueue.h"
@@ -20,7 +20,9 @@ QZ::ServiceListener ServiceListenerOf(CVFrameApp* frame)
 }
 }
 
-CVFrameApp::CVFrameApp() : m_systemCursor(LoadCursorA(nullptr, IDC_ARROW)), m_instance(GetModuleHandleA(nullptr))
+CVFrameApp::CVFrameApp()
+    : m_gui(&GUIComponentDisplayer::Instance()), m_guiLoader(m_gui), m_systemCursor(LoadCursorA(nullptr, IDC_ARROW)),
+      m_instance(GetModuleHandleA(nullptr))
 {
     QZ::IEnvironment& environment = QZ::Service::Environment::Instance();
     environment.AddListener(ServiceListenerOf(this));
@@ -36,11 +38,26 @@ CVFrameApp::CVFrameApp() : m_systemCursor(LoadCursorA(nullptr, IDC_ARROW)), m_in
     m_popStateId = queue.RegisterEvent("App.PopState");
     m_popAnyStateId = queue.RegisterEvent("App.PopAnyState");
     m_shutDownId = queue.RegisterEvent("App.ShutDown");
+    m_gui->SetTextureProducer(static_cast<EventProducer<QZ::Gamebase::tVFrameEvent>*>(this));
+    // The states hear the output events of the top-level components.
+    m_gui->AddListener(&m_stateStack);
     queue.AddListener(this);
 }
 
 CVFrameApp::~CVFrameApp()
 {
+    // The GUI root outlives the frame: nothing in it may keep the frame's
+    // states, loader handlers, producer or renderer.
+    m_stateStack.PopAll();
+    m_gui->DeleteComponents(false);
+    m_gui->RemoveListener(&m_stateStack);
+    m_gui->BackgroundTexture().Release();
+    m_gui->BackgroundTexture().Attach(nullptr, nullptr);
+    if (m_gui->TextureProducer() == static_cast<EventProducer<QZ::Gamebase::tVFrameEvent>*>(this))
+        m_gui->SetTextureProducer(nullptr);
+    m_gui->SetRenderer(nullptr);
+    // Left by a frame that never ran its quit or failure path.
+    ReleaseAssets();
     if (m_window && IsWindow(m_window))
         DestroyWindow(m_window);
     UnregisterClassA("VFrameWndClass", m_instance);

@@ -1,5 +1,5 @@
 #pragma once
-#include "App/IGameState.h"
+#include "App/Frame/IGameState.h"
 
 namespace GUI
 {

@@ -1,6 +1,6 @@
 #include "Actors/ActorFrame.h"
 
-#include "App/CVFrameApp.h"
+#include "App/Frame/CVFrameApp.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include "Actors/ActorFrame.h"
 #include "Actors/GameTileFlags.h"
 #include "Actors/Human.h"
-#include "App/CVFrameApp.h"
+#include "App/Frame/CVFrameApp.h"
 #include "Data/AnimationAdvance.h"
 #include "World/JREngine.h"
 #include "World/ObjectEvent.h"

@@ -1,7 +1,7 @@
 #include "Actors/Scream.h"
 
 #include "Actors/ActorFrame.h"
-#include "App/CVFrameApp.h"
+#include "App/Frame/CVFrameApp.h"
 #include "App/VRenderer.h"
 #include "World/JREngine.h"
 #include "World/ObjectEvent.h"

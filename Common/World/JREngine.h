@@ -165,6 +165,8 @@ private:
     std::map<std::pair<int32_t, GameObject*>, ObjectEventHandler> m_handlers;
     std::map<GameObject*, Point> m_pendingMoves;
     std::vector<std::pair<int32_t, GameObject*>> m_warpQueue;
+    // The warps of the pass that runs; a deleted object's warp leaves it too.
+    std::vector<std::pair<int32_t, GameObject*>> m_runningWarps;
     QZ::Gamebase::TileLayer* m_mainLayer = nullptr;
     ActiveObjects m_active;
     std::set<Point> m_activeSections;

@@ -177,5 +177,7 @@ private:
     std::unordered_set<GameObject*> m_dying;
     std::vector<GameObject*> m_graveyard;
     std::unordered_set<GameObject*> m_carrying;
-    std::unordered_set<GameObject*> m_colliding;
+    // The objects whose collision check runs, innermost last; a short list
+    // that a check per pixel step can fill without allocating.
+    std::vector<GameObject*> m_colliding;
 };

@@ -112,6 +112,17 @@ public:
     void SetGUITextTable(QZ::Database::Table* table) { m_guiTextTable = table; }
     const std::string& GetProjectName() const { return m_projectName; }
 
+    // Keeps the project file name and the application folder (such as
+    // "QZ Games\Tallowmere"), creates that folder under the user's
+    // application-data folder and loads the project from the program folder.
+    bool SetProject(const char* projectFile, const char* appFolder);
+    // The process-wide application folder name, empty until SetProject.
+    static std::wstring& AppFolder();
+    // A file in the application folder under the current user's, or all
+    // users', application-data folder.
+    static std::string UserDataPath(const char* fileName);
+    static std::string AllUsersDataPath(const char* fileName);
+
 protected:
     // The registry listener: volumes and the language follow their keys.
     void OnRegistryChanged(int kind, const std::string& key);

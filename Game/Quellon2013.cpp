@@ -28,6 +28,7 @@ Quellon2013::Quellon2013() : World(Point{800, 600}, GetAnimations())
 {
     g_application = this;
     SetProject("Fernlock.assetproject", "QZ Games\\Tallowmere");
+    m_settingsPath = UserDataPath("settings.cfg");
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 }
 
@@ -108,11 +109,6 @@ void Quellon2013::SetStandInServices(const Services* services)
 {
     m_useStandIns = services != nullptr;
     m_standIns = services ? *services : Services{};
-}
-
-std::string Quellon2013::SettingsPath() const
-{
-    return UserDataPath("settings.cfg");
 }
 
 void Quellon2013::LoadGameSettings()

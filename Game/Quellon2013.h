@@ -52,8 +52,10 @@ public:
     // Null gives the framework's services back.
     void SetStandInServices(const Services* services);
 
-    // "settings.cfg" in the user's application folder.
-    std::string SettingsPath() const;
+    // "settings.cfg" in the user's application folder, unless a test
+    // gives another file.
+    const std::string& SettingsPath() const { return m_settingsPath; }
+    void SetSettingsPath(const std::string& path) { m_settingsPath = path; }
     // Reads the settings, or sets the defaults when that fails; then the
     // volumes go to the registry and the sound and music services.
     void LoadGameSettings();
@@ -70,6 +72,7 @@ public:
     float MusicFade = 0;
 
 private:
+    std::string m_settingsPath;
     Services m_standIns;
     bool m_useStandIns = false;
     bool m_settingsReady = false;

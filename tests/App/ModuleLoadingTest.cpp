@@ -1,4 +1,4 @@
-#include "App/CVFrameApp.h"
+#include "App/Frame/CVFrameApp.h"
 #include "App/VInput.h"
 #include "App/VMusic.h"
 #include "App/VNullMusic.h"

@@ -10,7 +10,6 @@
 #include "App/VRenderer.h"
 #include "App/VSound.h"
 #include "Data/Environment.h"
-#include "GUI/GUIComponentDisplayer.h"
 #include "Util/AppPath.h"
 
 #include <cstdlib>
@@ -77,7 +76,7 @@ void Quellon2013::ExitInstance()
 void Quellon2013::Update(float seconds)
 {
     StepMusicFade(seconds, GetMusicVolume(), CurrentMusic, NextMusic, MusicFade, MusicService());
-    GUIComponentDisplayer::Instance().Update(seconds);
+    GetGUI().Update(seconds);
 }
 
 void Quellon2013::FixedUpdate()

@@ -1,5 +1,5 @@
 #pragma once
-#include "App/CVFrameApp.h"
+#include "App/Frame/CVFrameApp.h"
 #include "World/JREngine.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "SettingsFile.h"
 
-#include "App/CVFrameApp.h"
+#include "App/Frame/CVFrameApp.h"
 #include "Data/FileStream.h"
 #include "Util/DebugLog.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "App/GUIGameState.h"
+#include "App/Frame/GUIGameState.h"
 #include "Data/EventListener.h"
 #include "GUI/ComponentEvent.h"
 

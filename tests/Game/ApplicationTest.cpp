@@ -64,7 +64,7 @@ TEST(MusicCrossFadeTest, VolumeIsTheMusicVolumeScaledByTheFadeCutTowardZero)
 
 TEST(MusicCrossFadeTest, TheFirstRequestSwitchesAtOnceAndFadesIn)
 {
-    RecordingMusic music;
+    MusicRecorder music;
     std::string current, next = "title.ogg";
     float fade = 0.0f;
     StepMusicFade(0.02f, 80, current, next, fade, &music);
@@ -82,7 +82,7 @@ TEST(MusicCrossFadeTest, TheFirstRequestSwitchesAtOnceAndFadesIn)
 
 TEST(MusicCrossFadeTest, ARequestFadesOutAndOnlyTheLastRequestIsOpened)
 {
-    RecordingMusic music;
+    MusicRecorder music;
     std::string current = "title.ogg", next = "ingame.ogg";
     float fade = 100.0f;
     StepMusicFade(1.0f, 80, current, next, fade, &music);
@@ -100,7 +100,7 @@ TEST(MusicCrossFadeTest, ARequestFadesOutAndOnlyTheLastRequestIsOpened)
 
 TEST(MusicCrossFadeTest, SilenceDoesNothingAndANullServiceStillSwitches)
 {
-    RecordingMusic music;
+    MusicRecorder music;
     std::string current, next;
     float fade = 0.0f;
     StepMusicFade(1.0f, 80, current, next, fade, &music);

@@ -1,5 +1,5 @@
 #pragma once
-#include "GameFakes.h"
+#include "MenuFakes.h"
 #include "Quellon2013.h"
 
 #include "Data/EventQueue.h"
@@ -84,9 +84,9 @@ protected:
     }
 
     std::unique_ptr<Quellon2013> app;
-    ScriptedInput input;
-    RecordingSound sound;
-    RecordingMusic music;
+    MenuInput input;
+    SoundRecorder sound;
+    MusicRecorder music;
     Quellon2013::Services services;
     RequestRecorder recorder;
     std::string settingsPath;

@@ -14,7 +14,7 @@
 // An input service driven by the test. A key code and its virtual key are
 // the same number. A press is held until released and reported once, by
 // whichever query asks first; GetFirstPressedVKey gives the lowest held key.
-class ScriptedInput : public QZ::Service::ServiceImpl<EventProducerImpl<Vantor::tInputEvent, Vantor::VInput>>
+class MenuInput : public QZ::Service::ServiceImpl<EventProducerImpl<Vantor::tInputEvent, Vantor::VInput>>
 {
 public:
     void Press(int32_t key)
@@ -111,7 +111,7 @@ private:
 };
 
 // A sound service that records "play N" and "volume V".
-class RecordingSound : public VNullSound
+class SoundRecorder : public VNullSound
 {
 public:
     std::vector<std::string> calls;
@@ -137,7 +137,7 @@ public:
 
 // A music service that records "volume V", "stop", "open <file name>" and
 // "play R".
-class RecordingMusic : public VNullMusic
+class MusicRecorder : public VNullMusic
 {
 public:
     std::vector<std::string> calls;

@@ -8,28 +8,43 @@
 
 namespace QZ::Gamebase
 {
-bool Framework::SetProject(const char* projectFile, const char* appFolder)
-{
-    m_projectName = projectFile ? projectFile : "";
-    AppFolder() = ToWideString(appFolder ? appFolder : "");
-    if (!AppFolder().empty() && !Win::Util::CreateSubDir(UserDataPath(""), "\\/"))
-        return false;
-    return Vantor::Asset::VAssetLoader::Instance().LoadProject(AppPath("%s", m_projectName.c_str()));
-}
-
 std::wstring& Framework::AppFolder()
 {
     static std::wstring folder;
     return folder;
 }
 
-std::string Framework::UserDataPath(const char* fileName)
+bool Framework::SetProject(const char* projectFile, const char* appFolder)
 {
-    return Win::Util::DataFilePath(AppFolder(), fileName ? fileName : "", true);
+    return SetProject(projectFile, ToWideString(appFolder ? appFolder : ""));
 }
 
-std::string Framework::AllUsersDataPath(const char* fileName)
+bool Framework::SetProject(const char* projectFile, const std::wstring& appFolder)
 {
-    return Win::Util::DataFilePath(AppFolder(), fileName ? fileName : "", false);
+    m_projectName = projectFile ? projectFile : "";
+    AppFolder() = appFolder;
+    if (!appFolder.empty() && !Win::Util::CreateSubDir(UserDataPath(L""), L"\\/"))
+        return false;
+    return Vantor::Asset::VAssetLoader::Instance().LoadProject(AppPathString("%s", m_projectName.c_str()).c_str());
+}
+
+std::string Framework::UserDataPath(std::string_view fileName)
+{
+    return Win::Util::DataFilePath(AppFolder(), fileName, true);
+}
+
+std::wstring Framework::UserDataPath(std::wstring_view fileName)
+{
+    return Win::Util::DataFilePath(AppFolder(), fileName, true);
+}
+
+std::string Framework::AllUsersDataPath(std::string_view fileName)
+{
+    return Win::Util::DataFilePath(AppFolder(), fileName, false);
+}
+
+std::wstring Framework::AllUsersDataPath(std::wstring_view fileName)
+{
+    return Win::Util::DataFilePath(AppFolder(), fileName, false);
 }
 }

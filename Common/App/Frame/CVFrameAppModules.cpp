@@ -34,7 +34,11 @@ bool CVFrameApp::LoadRenderer(const char* path)
         if (m_renderer)
             QZ::Service::Environment::Instance().SetService("Renderer", m_renderer);
         else
-            DebugLogError("CVFrameApp::LoadRenderer %s: %s", QZ::Gamebase::ModulePath(path).c_str(), reason.c_str());
+        {
+            const std::string modulePath = QZ::Gamebase::ModulePath(path);
+            DebugLogError("CVFrameApp::LoadRenderer %s: %s", modulePath.c_str(), reason.c_str());
+            Print("CVFrameApp::LoadRenderer %s: %s", modulePath.c_str(), reason.c_str());
+        }
     }
     SendFrameEvent(QZ::Gamebase::tVFrameEvent::RendererChanged);
     return m_renderer != nullptr;

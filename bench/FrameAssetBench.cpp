@@ -1,5 +1,5 @@
 // Tile and section lookups of the application frame over a 26 x 20 grid.
-#include "App/CVFrameApp.h"
+#include "App/Frame/CVFrameApp.h"
 #include "Data/VAsset.h"
 #include "Data/VAssetLoader.h"
 

@@ -37,3 +37,28 @@ function(qz_benchmark name)
     qz_link(${name} PRIVATE ${B_LIBS})
     target_link_libraries(${name} PRIVATE benchmark::benchmark benchmark::benchmark_main)
 endfunction()
+
+# Level files from level sources, built by the level tool under Wine:
+#   qz_levels(<target> SOURCES a.txt ... [DESTINATION <folder>])
+# Each source NAME.txt becomes <folder>/NAME.dat, by default in data/ of the
+# staged game folder; <target> is part of the default build. A fault in a
+# source fails the build with the source's file and line.
+function(qz_levels target)
+    cmake_parse_arguments(L "" "DESTINATION" "SOURCES" ${ARGN})
+    if(NOT L_DESTINATION)
+        set(L_DESTINATION "${QZ_GAME_DIR}/data")
+    endif()
+    set(outputs "")
+    foreach(source IN LISTS L_SOURCES)
+        get_filename_component(path "${source}" ABSOLUTE)
+        get_filename_component(stem "${source}" NAME_WE)
+        set(out "${L_DESTINATION}/${stem}.dat")
+        add_custom_command(OUTPUT "${out}"
+            COMMAND ${CMAKE_COMMAND} -E make_directory "${L_DESTINATION}"
+            COMMAND "${PROJECT_SOURCE_DIR}/scripts/wine-tool.sh" $<TARGET_FILE:LevelTool> build "Z:${path}" "Z:${out}"
+            DEPENDS LevelTool "${path}"
+            COMMENT "Level ${stem}" VERBATIM)
+        list(APPEND outputs "${out}")
+    endforeach()
+    add_custom_target(${target} ALL DEPENDS ${outputs})
+endfunction()

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class IIOStream;
@@ -111,6 +112,21 @@ public:
     QZ::Database::Table* GetGUITextTable() const { return m_guiTextTable; }
     void SetGUITextTable(QZ::Database::Table* table) { m_guiTextTable = table; }
     const std::string& GetProjectName() const { return m_projectName; }
+
+    // Keeps the project file name and the application folder name (such as
+    // "QZ Games\Tallowmere"), creates that folder under the user's
+    // application-data folder and loads the project from the program
+    // folder into the asset loader. False when either fails.
+    bool SetProject(const char* projectFile, const char* appFolder);
+    bool SetProject(const char* projectFile, const std::wstring& appFolder);
+    // The process-wide application folder name, empty until set.
+    static std::wstring& AppFolder();
+    // A file in the application folder under the application-data folder of
+    // the current user or of all users.
+    static std::string UserDataPath(std::string_view fileName);
+    static std::wstring UserDataPath(std::wstring_view fileName);
+    static std::string AllUsersDataPath(std::string_view fileName);
+    static std::wstring AllUsersDataPath(std::wstring_view fileName);
 
 protected:
     // The registry listener: volumes and the language follow their keys.

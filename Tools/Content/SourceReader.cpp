@@ -67,6 +67,18 @@ bool SourceReader::NextDirective(std::vector<std::string>& words)
     return false;
 }
 
+bool SourceReader::NextLine(std::string& line)
+{
+    while (m_next < m_lines.size())
+    {
+        line = m_lines[m_next++];
+        const size_t first = line.find_first_not_of(" \t");
+        if (first != std::string::npos && line[first] != '#')
+            return true;
+    }
+    return false;
+}
+
 std::string SourceReader::NextRawLine()
 {
     if (m_next >= m_lines.size())

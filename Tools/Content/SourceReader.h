@@ -18,6 +18,9 @@ public:
     bool NextDirective(std::vector<std::string>& words);
     // The next raw line (trailing blanks cut); an error at the end.
     std::string NextRawLine();
+    // The next line that is neither blank nor a '#' comment, unsplit;
+    // false at the end of the text.
+    bool NextLine(std::string& line);
 
     // Throws a ContentError located at the current line.
     [[noreturn]] void Fail(const std::string& message) const;

@@ -1,5 +1,4 @@
-#include "App/CVFrameApp.h"
-#include "App/IFrameGUI.h"
+#include "App/Frame/CVFrameApp.h"
 #include "App/ImageAssetRecord.h"
 #include "App/VFont.h"
 #include "App/VTexture.h"
@@ -8,6 +7,7 @@
 #include "Data/VAssetLoader.h"
 #include "Data/XMLElement.h"
 #include "Data/XMLText.h"
+#include "GUI/GUIComponentDisplayer.h"
 
 #include "TempFile.h"
 #include "ViewerRecorder.h"
@@ -77,24 +77,6 @@ public:
     int LineHeight(int) override { return 0; }
 };
 
-// Records what the frame hands the GUI root.
-class RecordingGUI : public IFrameGUI
-{
-public:
-    void SetDefaultFont(VFont* font) override { calls.push_back(font ? "font" : "font null"); }
-    void SetDefaultSection(int32_t index, const ImageSection& section) override
-    {
-        calls.push_back("section " + std::to_string(index) + " " + std::to_string(section.x));
-    }
-    void SetDocument(QZ::Strings::XMLElement* group, QZ::Database::Table* table, LocalRegistry*) override
-    {
-        calls.push_back(std::string("document ") + (group ? group->Attribute("TextTable") : "null") +
-                        (table ? " table" : " no table"));
-    }
-
-    std::vector<std::string> calls;
-};
-
 ImageSection SectionAt(int32_t x)
 {
     ImageSection section;
@@ -121,7 +103,6 @@ protected:
         Install(AssetImage, "Silent", "Texture", nullptr);
         Install(AssetFont, "GUI.Default", "Font", &font);
         Install(AssetSound, "#Roar.1", "Sound", &sound);
-        frame.SetFrameGUI(&gui);
     }
     ~FrameAssetsTest() override
     {
@@ -165,7 +146,6 @@ protected:
     uint32_t sound = 7;
     std::vector<std::unique_ptr<StubAsset>> stubs;
     std::vector<Installed> installed;
-    RecordingGUI gui;
     CVFrameApp frame;
 };
 }
@@ -315,17 +295,21 @@ TEST_F(FrameAssetsTest, ReleasingLeavesNoAssetAllocated)
 TEST_F(FrameAssetsTest, TheGUIGetsItsDocumentFontAndEdges)
 {
     frame.SetupAssets();
-    EXPECT_EQ(gui.calls, (std::vector<std::string>{"document GUI no table"}));
+    EXPECT_NE(frame.GetGUILoader().Document().FindElement("GUIDocument"), nullptr);
+    EXPECT_EQ(frame.GetGUILoader().Text(1), "GUILoader: No Table set");
 
-    class GUIService : public QZ::Service::Service
-    {
-    } guiService;
+    GUIComponentDisplayer& root = frame.GetGUI();
+    root.SetDefaultFont(nullptr);
+    root.SetDefaultSection(3, SectionAt(9));
+    root.SetDefaultSection(0, SectionAt(9));
     QZ::IEnvironment& environment = QZ::Service::Environment::Instance();
-    environment.SetService("GUI", &guiService);
-    gui.calls.clear();
     environment.NotifyService("GUI", "Other", &VAssetLoader::Instance());
-    EXPECT_TRUE(gui.calls.empty());
+    EXPECT_EQ(root.DefaultFont(), nullptr);
+    EXPECT_EQ(root.DefaultSections()[0].x, 9);
     environment.NotifyService("GUI", "AssetsLoaded", &VAssetLoader::Instance());
-    EXPECT_EQ(gui.calls, (std::vector<std::string>{"font", "section 0 4", "section 6 1"}));
-    environment.RemoveService("GUI");
+    EXPECT_EQ(root.DefaultFont(), &font);
+    EXPECT_EQ(root.DefaultSections()[0].x, 4);
+    EXPECT_EQ(root.DefaultSections()[6].x, 1);
+    // A missing edge attribute leaves its section as it was.
+    EXPECT_EQ(root.DefaultSections()[3].x, 9);
 }

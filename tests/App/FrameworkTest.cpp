@@ -1,4 +1,4 @@
-#include "App/CVFrameApp.h"
+#include "App/Frame/CVFrameApp.h"
 #include "Data/SimpleTable.h"
 
 #include "TestProbe.h"

@@ -1,4 +1,4 @@
-#include "App/CVFrameApp.h"
+#include "App/Frame/CVFrameApp.h"
 #include "App/VInput.h"
 #include "App/VMusic.h"
 #include "App/VNullMusic.h"
@@ -316,4 +316,24 @@ TEST(NullServices, AnswerWithoutEffect)
     music.Stop();
     EXPECT_TRUE(music.Release());
     EXPECT_EQ(QZ::Service::Environment::Instance().GetServiceName(&sound), std::string());
+}
+
+TEST_F(ModuleLoadingTest, RendererFailuresNamePathAndReasonInTheConsole)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"fake_quarvid_noexport.dll", ": no GetInterface export"},
+        {"fake_quarvid_null.dll", ": GetInterface returned no interface"},
+        {"fake_quarvid_missing.dll", ": the module does not load"},
+    };
+    for (auto [file, reason] : cases)
+    {
+        SCOPED_TRACE(file);
+        EXPECT_FALSE(frame.LoadRenderer(file));
+        const std::string& line = frame.Lines().back();
+        EXPECT_EQ(line.rfind("CVFrameApp::LoadRenderer ", 0), 0u) << line;
+        EXPECT_NE(line.find(std::string("\\") + file + reason), std::string::npos) << line;
+    }
+    const size_t lines = frame.Lines().size();
+    frame.LoadRenderer("fake_quarvid_good.dll");
+    EXPECT_EQ(frame.Lines().size(), lines);
 }

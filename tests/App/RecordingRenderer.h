@@ -40,7 +40,7 @@ public:
 
     // Every call in order: "create WxH", "upload N", "release N", "draw X,Y",
     // "viewport X,Y,W,H", "blend M", "state S,V", "texture S,N" (N 0: none),
-    // "fill X,Y,W,H,#AARRGGBB", "box X,Y,W,H,#AARRGGBB",
+    // "fill X,Y,W,H,#AARRGGBB", "box X,Y,W,H,#AARRGGBB", "pass P,F",
     // "text X,Y,'TEXT',#AARRGGBB", "scaled X,Y,'TEXT',SCALE,#AARRGGBB".
     std::vector<std::string> calls;
     int width = 800;
@@ -115,7 +115,11 @@ public:
     bool GetViewport(Viewport&) override { return Unexpected(); }
     int Width() override { return width; }
     int Height() override { return height; }
-    bool StartRenderPass(int, int) override { return Unexpected(); }
+    bool StartRenderPass(int pass, int flags) override
+    {
+        calls.push_back("pass " + Join({pass, flags}));
+        return true;
+    }
     bool SetTexture(int stage, VTexture* texture) override
     {
         calls.push_back("texture " + std::to_string(stage) + "," + std::to_string(texture ? IdOf(texture) : 0));

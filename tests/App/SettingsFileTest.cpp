@@ -1,4 +1,4 @@
-#include "App/CVFrameApp.h"
+#include "App/Frame/CVFrameApp.h"
 #include "App/VRenderer.h"
 #include "Data/FileStream.h"
 #include "Data/MemoryStream.h"

@@ -1,15 +1,22 @@
-#include "App/CVFrameApp.h"
-#include "App/GUIGameState.h"
-#include "App/IStateScreens.h"
-#include "App/StateRequest.h"
+#include "App/Frame/CVFrameApp.h"
+#include "App/Frame/GUIGameState.h"
+#include "App/Frame/StateRequest.h"
 #include "Data/Environment.h"
 #include "Data/EventQueue.h"
+#include "GUI/DisplayRecord.h"
+#include "GUI/GUIClassRegistration.h"
+#include "GUI/GUIComponentDisplayer.h"
+#include "GUI/GUIScreen.h"
 #include "Util/CCloneFactory.h"
+
+#include "RecordingRenderer.h"
+#include "ViewerRecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
 #include <new>
 #include <string>
@@ -53,9 +60,19 @@ public:
     void Pause() override { Note("Pause"); }
     void ResumeWithParams(const ParamMap& params) override { Note("ResumeWithParams" + Describe(params)); }
     void Resume() override { Note("Resume"); }
+    bool ProcessOutputEvent(const GUI::OutputEvent& event) override
+    {
+        Note("Output " + std::to_string(event.type));
+        if (onOutput)
+            onOutput(*this);
+        return true;
+    }
+    // A display request handler of its own.
+    void Shown(const GUI::OutputEvent&) { Note("Shown"); }
 
     std::function<void(RecordingState&)> onInit;
     std::function<void(RecordingState&)> onUpdate;
+    std::function<void(RecordingState&)> onOutput;
 
 private:
     void Note(const std::string& call) { Log.push_back(ClassName() + "." + call); }
@@ -438,72 +455,132 @@ TEST(StateRequest, AddressesAreDecimalDigitsWithoutOverflow)
 
 namespace
 {
-// Screens of the GUI root as numbered records.
-class RecordingScreens : public IStateScreens
+// The top-level components the GUI root still draws.
+std::vector<GUI::Component*> LiveComponents()
 {
-public:
-    bool HasRoot() override { return root; }
-    GUI::Component* CreateScreen() override
-    {
-        if (!registered)
-            return nullptr;
-        calls.push_back("create");
-        return reinterpret_cast<GUI::Component*>(++next);
-    }
-    void SetSize(GUI::Component* screen, int32_t width, int32_t height) override
-    {
-        calls.push_back("size " + Id(screen) + " " + std::to_string(width) + "x" + std::to_string(height));
-    }
-    void BindDisplay(GUI::Component* screen, GUIGameState*) override { calls.push_back("bind " + Id(screen)); }
-    void AddScreen(GUI::Component* screen) override { calls.push_back("add " + Id(screen)); }
-    void DeleteScreen(GUI::Component* screen) override { calls.push_back("delete " + Id(screen)); }
+    std::vector<GUI::Component*> live;
+    for (GUI::Component* component : GUIComponentDisplayer::Instance().Children())
+        if (!component->IsDeleted())
+            live.push_back(component);
+    return live;
+}
 
-    static std::string Id(GUI::Component* screen) { return std::to_string(reinterpret_cast<uintptr_t>(screen)); }
+bool Contains(const std::vector<GUI::Component*>& components, const GUI::Component* component)
+{
+    return std::find(components.begin(), components.end(), component) != components.end();
+}
 
-    bool root = true;
-    bool registered = true;
-    uintptr_t next = 0;
-    std::vector<std::string> calls;
-};
+ICloneAble* CreateNothing()
+{
+    return nullptr;
+}
 }
 
 TEST_F(StateStackTest, PushedStatesGetScreensSizedToTheWindowFrame)
 {
-    RecordingScreens screens;
-    stack().SetScreens(&screens);
-    QZ::Service::Environment::Instance().SetService("WindowFrame", &frame.GetWindowFrame());
+    GUIComponentDisplayer& root = GUIComponentDisplayer::Instance();
     frame.GetWindowFrame().SetSize(800, 600);
-
     RecordingState* menu = Push("menu");
+    ASSERT_NE(menu->Screen, nullptr);
+    EXPECT_NE(dynamic_cast<GUIScreen*>(menu->Screen), nullptr);
+    EXPECT_EQ(menu->Screen->Width(), 800);
+    EXPECT_EQ(menu->Screen->Height(), 600);
+    EXPECT_TRUE(menu->Screen->Flags() & GUI::Component::RaisesDisplayRequest);
+    EXPECT_TRUE(Contains(LiveComponents(), menu->Screen));
+
+    // A state with a screen keeps it and its size.
     auto* kept = new RecordingState("kept");
-    kept->Screen = reinterpret_cast<GUI::Component*>(uintptr_t(77));
+    auto* own = new GUIScreen(0, 0, 10, 20, 0);
+    kept->Screen = own;
     stack().PushState(kept);
+    EXPECT_EQ(kept->Screen, own);
+    EXPECT_EQ(own->Width(), 10);
+    EXPECT_TRUE(own->Flags() & GUI::Component::RaisesDisplayRequest);
+    EXPECT_EQ(LiveComponents().back(), own);
+
+    // The display request of a screen draws its own state.
+    Log.clear();
+    GUI::DisplayRecord record;
+    record.renderer = reinterpret_cast<VRenderer*>(uintptr_t(16));
+    root.RaiseEvent(menu->Screen, 0, GUI::OutputEvent::DisplayRequest, reinterpret_cast<intptr_t>(&record), 0, 0, 0);
+    root.RaiseEvent(own, 0, GUI::OutputEvent::DisplayRequest, 0, 0, 0, 0);
+    EXPECT_EQ(Log, (std::vector<std::string>{"menu.Display"}));
+
+    GUI::Component* menuScreen = menu->Screen;
     stack().PopAll();
-    EXPECT_EQ(screens.calls, (std::vector<std::string>{"create", "size 1 800x600", "bind 1", "add 1", "bind 77",
-                                                       "add 77", "delete 77", "delete 1"}));
+    EXPECT_FALSE(Contains(LiveComponents(), menuScreen));
+    EXPECT_FALSE(Contains(LiveComponents(), own));
 
     // Without the window frame the screen keeps its size; without the root
     // there are no screens at all.
-    QZ::Service::Environment::Instance().RemoveService("WindowFrame");
-    screens.calls.clear();
-    Push("sizeless");
-    screens.root = false;
-    Push("rootless");
-    EXPECT_EQ(screens.calls, (std::vector<std::string>{"create", "bind 2", "add 2"}));
-    (void)menu;
-    stack().SetScreens(nullptr);
+    QZ::IEnvironment& environment = QZ::Service::Environment::Instance();
+    environment.RemoveService("WindowFrame");
+    RecordingState* sizeless = Push("sizeless");
+    ASSERT_NE(sizeless->Screen, nullptr);
+    EXPECT_EQ(sizeless->Screen->Width(), 0);
+    environment.SetService("WindowFrame", &frame.GetWindowFrame());
+    environment.RemoveService("GUI");
+    RecordingState* rootless = Push("rootless");
+    environment.SetService("GUI", &root);
+    EXPECT_EQ(rootless->Screen, nullptr);
 }
 
 TEST_F(StateStackTest, AnUnregisteredScreenLeavesTheStateWithout)
 {
-    RecordingScreens screens;
-    screens.registered = false;
-    stack().SetScreens(&screens);
+    ViewerRecorder viewer;
+    GUIComponentDisplayer& root = GUIComponentDisplayer::Instance();
+    root.Register("Screen", &CreateNothing, true);
+    const size_t before = LiveComponents().size();
     RecordingState* state = Push("menu");
+    root.Register("Screen", &CreateGUIScreen, true);
     EXPECT_EQ(state->Screen, nullptr);
+    EXPECT_EQ(LiveComponents().size(), before);
+    EXPECT_TRUE(viewer.ReceivedContaining("Screen is not a registered GUI class (add GUIScreen to project!)"));
     stack().PopAll();
-    EXPECT_TRUE(screens.calls.empty());
-    stack().SetScreens(nullptr);
+    EXPECT_EQ(Log.back(), "menu.deleted");
+}
+
+TEST_F(StateStackTest, OutputEventsOfTheGUIRootReachTheCurrentState)
+{
+    RecordingState* bottom = Push("bottom");
+    Push("overlay")->Overlay = true;
+    Log.clear();
+    GUI::OutputEvent event;
+    event.type = GUI::OutputEvent::LeftReleased;
+    EXPECT_TRUE(GUIComponentDisplayer::Instance().SendEvent(event));
+    EXPECT_EQ(Log, (std::vector<std::string>{"bottom.Output 4098"}));
+
+    // A state removed by the event it handles is deleted after the handling.
+    bottom->onOutput = [this](RecordingState& state) { stack().PopState({{"State", AddressText(&state)}}); };
+    Log.clear();
+    GUIComponentDisplayer::Instance().SendEvent(event);
+    EXPECT_EQ(Log, (std::vector<std::string>{"bottom.Output 4098", "bottom.Exit", "bottom.deleted"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"overlay"}));
+}
+
+TEST_F(StateStackTest, TheRenderPassDrawsTheStatesScreensInStackOrderFirst)
+{
+    GUIComponentDisplayer& root = GUIComponentDisplayer::Instance();
+    frame.GetWindowFrame().SetSize(800, 600);
+    // A dialog added before the states still comes after their screens.
+    RecordingState dialog("dialog");
+    auto* dialogScreen = new GUIScreen(0, 0, 100, 100, 0);
+    dialogScreen->ModifyFlags(GUI::Component::RaisesDisplayRequest, 0);
+    dialogScreen->AddEventHandler(GUI::OutputEvent::DisplayRequest, MakeDelegate<&RecordingState::Shown>(&dialog));
+    root.Add(dialogScreen);
+    Push("bottom");
+    Push("top");
+    Log.clear();
+
+    RecordingRenderer renderer;
+    frame.Render(&renderer);
+    EXPECT_EQ(Log, (std::vector<std::string>{"bottom.Display", "top.Display", "dialog.Shown"}));
+    ASSERT_GE(renderer.calls.size(), 2u);
+    EXPECT_EQ(renderer.calls[0], "pass 1,1");
+    EXPECT_EQ(renderer.calls[1], "state 1,1");
+    EXPECT_EQ(root.Renderer(), &renderer);
+    EXPECT_EQ(root.ClientRect().Width(), 800);
+    root.Delete(dialogScreen);
 }
 
 TEST_F(StateStackTest, DisplayDrawsOnlyAStackedStateWithARenderer)

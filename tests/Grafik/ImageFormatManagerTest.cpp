@@ -61,6 +61,12 @@ TEST(ImageFormatManagerTest, FormatsRegisterBeforeMain)
     tga.Write(Bytes().U32(0));
     EXPECT_STREQ(manager.GetFormatName(tga.Path()), "TGA Image");
     EXPECT_STREQ(manager.GetFormatName("Z:/no/such/picture.tga"), "Unknown");
+    // The order is BMP, IGF, PNG, TGA: a kind byte wins over the names.
+    tga.Write(Bytes().U8(6));
+    EXPECT_STREQ(manager.GetFormatName(tga.Path()), "IGF Image");
+    TempFile png("picture.png");
+    png.Write(Bytes().U8(1));
+    EXPECT_STREQ(manager.GetFormatName(png.Path()), "IGF Image");
     EXPECT_STREQ(manager.GetFormatName("Z:/no/such/picture.gif"), "Unknown");
 
     CAbstractFormatInterface* used = nullptr;
@@ -112,11 +118,25 @@ TEST(ImageFormatManagerTest, WritersAreChosenByPixelFormat)
         ASSERT_NE(loaded, nullptr);
         EXPECT_TRUE(SamePixels(*loaded, *image));
     }
-    std::unique_ptr<ImageData> argb = Pattern(3, 2, 7);
-    ASSERT_TRUE(manager.SaveData(file.Path(), argb.get()));
-    std::unique_ptr<ImageData> loaded(manager.LoadData(file.Path()));
-    ASSERT_NE(loaded, nullptr);
-    EXPECT_TRUE(SamePixels(*loaded, *argb));
+    // Formats 4 and 7 go to IGF whatever the name; an ".igf" copy loads, 7 as 6.
+    TempFile copy("written.igf");
+    for (uint32_t format : {4u, 7u})
+    {
+        SCOPED_TRACE(format);
+        std::unique_ptr<ImageData> image = Pattern(3, 2, format);
+        ASSERT_TRUE(manager.SaveData(file.Path(), image.get()));
+        std::vector<uint8_t> bytes = file.Read();
+        EXPECT_EQ(bytes[0], 1);
+        EXPECT_EQ(bytes[1], format == 4 ? 16 : 32);
+        copy.Write(bytes);
+        CAbstractFormatInterface* used = nullptr;
+        std::unique_ptr<ImageData> loaded(manager.LoadData(copy.Path(), &used));
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_STREQ(used->GetDescription(), "IGF Image");
+        EXPECT_EQ(loaded->GetFormat(), format == 4 ? 4u : 6u);
+        for (int y = 0; y < 2; ++y)
+            EXPECT_EQ(memcmp(loaded->GetRow(y), image->GetRow(y), size_t(image->GetLineBytes())), 0);
+    }
 
     for (uint32_t format : {2u, 8u, 9u, 13u})
     {

@@ -150,7 +150,9 @@ TEST(MapFileTest, BadInputFailsCleanly)
         if (!map.Layers().empty())
         {
             if (TileLayer* tiles = map.Layers()[0]->AsTileLayer())
+            {
                 EXPECT_EQ(tiles->CellCount(), 0) << c.what;
+            }
         }
     }
     EXPECT_TRUE(viewer.ReceivedContaining("LayeredMap::Load"));

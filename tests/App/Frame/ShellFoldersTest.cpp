@@ -1,9 +1,12 @@
+#include "App/Framework.h"
 #include "App/ShellFolders.h"
 #include "App/Shortcuts.h"
 #include "App/VersionInfo.h"
 
 #include "ScratchFolder.h"
+#include "Util/AppPath.h"
 #include "Util/RegistryFunctions.h"
+#include "ViewerRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,7 @@
 #include <shlguid.h>
 #include <shobjidl.h>
 
+#include <fstream>
 #include <string>
 
 using namespace Win::Util;
@@ -95,6 +99,53 @@ TEST_F(ShellFoldersTest, DataPathsJoinTheAppDataFolders)
     EXPECT_EQ(DataFilePath(L"QZ Games\\Tallowmere", "\\settings.cfg", false),
               "C:\\ProgramData\\QZ Games\\Tallowmere\\settings.cfg");
     EXPECT_EQ(ShellFolderPath("AppData", false), "C:\\ProgramData\\");
+}
+
+namespace
+{
+class BareFramework : public QZ::Gamebase::Framework
+{
+public:
+    bool LoadRenderer(const char*) override { return false; }
+};
+}
+
+TEST_F(ShellFoldersTest, ProjectCreatesTheUserFolderAndLoadsFromTheProgramFolder)
+{
+    ScratchFolder appData("qz-appdata");
+    Set(HKEY_CURRENT_USER, ShellFolders, "AppData", appData.Path());
+    Set(HKEY_LOCAL_MACHINE, ShellFolders, "Common AppData", "C:\\ProgramData");
+    const std::string project = "frame-project-" + std::to_string(GetCurrentProcessId()) + ".assetproject";
+    std::ofstream(AppPathString("%s", project.c_str()), std::ios::binary) << "<AssetProject></AssetProject>";
+
+    BareFramework framework;
+    EXPECT_TRUE(framework.SetProject(project.c_str(), "Games\\Fern"));
+    EXPECT_EQ(framework.GetProjectName(), project);
+    EXPECT_EQ(QZ::Gamebase::Framework::AppFolder(), L"Games\\Fern");
+    EXPECT_NE(GetFileAttributesA(appData.File("Games\\Fern").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(QZ::Gamebase::Framework::UserDataPath("settings.cfg"), appData.File("Games\\Fern\\settings.cfg"));
+    EXPECT_EQ(QZ::Gamebase::Framework::UserDataPath(std::wstring_view(L"settings.cfg")),
+              std::wstring(appData.Path().begin(), appData.Path().end()) + L"\\Games\\Fern\\settings.cfg");
+    EXPECT_EQ(QZ::Gamebase::Framework::AllUsersDataPath("a.txt"), "C:\\ProgramData\\Games\\Fern\\a.txt");
+    EXPECT_EQ(QZ::Gamebase::Framework::AllUsersDataPath(std::wstring_view(L"a.txt")),
+              L"C:\\ProgramData\\Games\\Fern\\a.txt");
+    EXPECT_TRUE(framework.SetProject(project.c_str(), L"Games\\Fern"));
+
+    // A missing project loads nothing; an empty folder name creates nothing.
+    EXPECT_FALSE(framework.SetProject("missing.assetproject", "Games\\Fern"));
+    EXPECT_TRUE(framework.SetProject(project.c_str(), ""));
+    EXPECT_EQ(QZ::Gamebase::Framework::UserDataPath("settings.cfg"), appData.File("settings.cfg"));
+
+    // A folder that cannot be made stops before the project is read.
+    ViewerRecorder viewer;
+    Set(HKEY_CURRENT_USER, ShellFolders, "AppData", appData.File("settings.cfg") + "\\x");
+    std::ofstream(appData.File("settings.cfg")) << "a file in the way";
+    EXPECT_FALSE(framework.SetProject(project.c_str(), "Games"));
+    EXPECT_TRUE(viewer.ReceivedContaining("Win::Util::CreateSubDir  Failed to create directory"));
+
+    QZ::Gamebase::Framework::AppFolder().clear();
+    DeleteFileA(AppPathString("%s", project.c_str()).c_str());
+    RemoveDirectoryA(appData.File("Games\\Fern").c_str());
 }
 
 TEST_F(ShellFoldersTest, MissingOrOverlongValuesGiveEmptyTexts)

@@ -48,8 +48,9 @@ public:
     void StandStill();
 
     // Leaves the current leader and follows the new one (null: none).
-    // Refuses, changing nothing, this human itself, a leader flagged for
-    // removal and one whose chain of leaders leads back to this human.
+    // Refuses, changing nothing, this human itself, any leader while this
+    // human is flagged for removal, a leader flagged for removal and one
+    // whose chain of leaders leads back to this human.
     bool SetLeader(Human* leader);
     // Every follower loses its leader, and this human leaves its own.
     void BreakHerdLinks();

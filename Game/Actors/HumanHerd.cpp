@@ -27,7 +27,7 @@ bool Human::SetLeader(Human* leader)
 {
     if (leader == m_leader)
         return true;
-    if (leader && (leader == this || !leader->TakesPartInHerds() || Leads(leader)))
+    if (leader && (leader == this || !TakesPartInHerds() || !leader->TakesPartInHerds() || Leads(leader)))
         return false;
     if (m_leader)
         std::erase(m_leader->m_followers, this);
@@ -46,6 +46,8 @@ void Human::BreakHerdLinks()
 
 void Human::JoinHerd(JREngine& engine)
 {
+    if (!TakesPartInHerds())
+        return;
     Human* nearest = nullptr;
     float best = HerdDistance;
     for (QZ::Gamebase::GameObject* object : engine.Objects())

@@ -1,0 +1,12 @@
+#pragma once
+#include "App/Frame/GUIGameState.h"
+#include "Data/EventListener.h"
+#include "GUI/ComponentEvent.h"
+
+// The common base of the game's states: a GUI game state that also hears
+// GUI output events, none of which it handles.
+class GameStateBase : public GUIGameState, public EventListener<GUI::OutputEvent>
+{
+public:
+    bool ProcessEvent(const GUI::OutputEvent& event) override { return ProcessOutputEvent(event); }
+};

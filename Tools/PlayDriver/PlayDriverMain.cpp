@@ -1,0 +1,37 @@
+// The "Tessary V2" viewer that plays the game along a route:
+// PlayDriver <Tallowmere.exe> <route file> <screenshot folder>
+#include "Playthrough.h"
+#include "Route.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (argc != 4)
+    {
+        std::fprintf(stderr, "usage: PlayDriver <program> <route> <screenshot folder>\n");
+        return 2;
+    }
+    std::vector<RouteStep> steps;
+    std::string error;
+    if (!ReadRoute(argv[2], steps, error))
+    {
+        std::fprintf(stderr, "PlayDriver: %s\n", error.c_str());
+        return 2;
+    }
+    CreateDirectoryA(argv[3], nullptr);
+    Playthrough playthrough(argv[1], argv[3]);
+    const bool played = playthrough.Run(steps, error);
+    const std::vector<std::string> bad = playthrough.BadLines();
+    for (const std::string& line : bad)
+        std::fprintf(stderr, "PlayDriver: log line: %s\n", line.c_str());
+    if (!played)
+    {
+        std::fprintf(stderr, "PlayDriver: %s\n", error.c_str());
+        return 1;
+    }
+    if (!bad.empty())
+        return 1;
+    std::printf("PlayDriver: the route was played; screenshots in %s\n", argv[3]);
+    return 0;
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include "GameProcess.h"
+#include "Route.h"
+
+#include "ViewerRecorder.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Plays a route on the real program: starts it, waits for its "Game" log
+// lines, posts keys, takes screenshots and checks the exit code and the
+// settings file. Every line the viewer receives is kept; "[Error]" and
+// "not found" lines fail the run at its end.
+class Playthrough
+{
+public:
+    Playthrough(std::string program, std::string shotFolder);
+
+    // False at the first failed step, with the error.
+    bool Run(const std::vector<RouteStep>& steps, std::string& error);
+    // The lines that fail a run, in order.
+    std::vector<std::string> BadLines() const;
+
+private:
+    bool Step(const RouteStep& step, std::string& error);
+    bool Wait(const std::string& text, uint32_t timeout, std::string& error);
+    bool Key(const std::string& name, uint32_t holdMilliseconds, std::string& error);
+    bool Shot(const std::string& name, std::string& error);
+    bool CheckSettings(uint32_t size, uint32_t effects, std::string& error);
+    // Keeps the viewer's lines current and gives the game time.
+    void Pump(uint32_t milliseconds);
+    std::vector<std::string> Lines();
+
+    std::string m_program;
+    std::string m_shotFolder;
+    GameProcess m_game;
+    ViewerRecorder m_viewer;
+    size_t m_cursor = 0;
+    int m_shotCount = 0;
+};

@@ -1,0 +1,55 @@
+#include "ActorWorld.h"
+
+#include "World/MapFile.h"
+
+#include <cstdio>
+
+ActorWorld::ActorWorld() : engine(Point(800, 600), animations)
+{
+    ObjectFactory factory;
+    factory.Bind<&ActorWorld::Create>(this);
+    engine.SetObjectFactory(factory);
+}
+
+ActorWorld::~ActorWorld()
+{
+    engine.Clear();
+}
+
+QZ::Gamebase::GameObject* ActorWorld::Create(const std::string& type, int32_t x, int32_t y, bool&)
+{
+    DObject* object;
+    if (type == Human::TypeName)
+        object = new Human;
+    else if (type == Scream::TypeName)
+        object = new Scream;
+    else if (type == "Ptero")
+        object = new Ptero;
+    else if (type.rfind("Mammoth.", 0) == 0)
+        object = new Mammoth(type);
+    else
+        object = new DObject;
+    object->position = Point(x, y);
+    object->SetRect(Rect(0, 0, 16, 16));
+    return object;
+}
+
+void ActorWorld::Load(int32_t columns, int32_t rows, std::vector<uint16_t> cells, std::vector<uint32_t> flags)
+{
+    MapFile file;
+    MapTileLayer layer;
+    layer.name = "Main";
+    layer.tileset = "Tiles";
+    layer.width = columns * 32;
+    layer.height = rows * 32;
+    layer.cells = cells.empty() ? std::vector<uint16_t>(size_t(columns * rows), 0xFFFF) : cells;
+    file.records.emplace_back(layer);
+    const ByteBuffer bytes = file.ToBytes();
+    FILE* out = std::fopen("actor_world.dat", "wb");
+    ASSERT_TRUE(out);
+    std::fwrite(bytes.Data(), 1, bytes.Size(), out);
+    std::fclose(out);
+    engine.LoadMap("actor_world.dat", "Main", "Player");
+    ASSERT_TRUE(engine.MainLayer());
+    engine.SetTileFlags(std::move(flags));
+}

@@ -195,6 +195,7 @@ void JREngine::Detach(GameObject* object)
         m_mainLayer->RemoveObject(object);
     m_pendingMoves.erase(object);
     std::erase_if(m_warpQueue, [object](const auto& warp) { return warp.second == object; });
+    std::erase_if(m_runningWarps, [object](const auto& warp) { return warp.second == object; });
     for (GameObject* rider : object->riders)
     {
         if (rider->standingOn == object)

@@ -165,6 +165,8 @@ private:
     std::map<std::pair<int32_t, GameObject*>, ObjectEventHandler> m_handlers;
     std::map<GameObject*, Point> m_pendingMoves;
     std::vector<std::pair<int32_t, GameObject*>> m_warpQueue;
+    // The warps of the pass that runs; a deleted object's warp leaves it too.
+    std::vector<std::pair<int32_t, GameObject*>> m_runningWarps;
     QZ::Gamebase::TileLayer* m_mainLayer = nullptr;
     ActiveObjects m_active;
     std::set<Point> m_activeSections;
@@ -175,5 +177,7 @@ private:
     std::unordered_set<GameObject*> m_dying;
     std::vector<GameObject*> m_graveyard;
     std::unordered_set<GameObject*> m_carrying;
-    std::unordered_set<GameObject*> m_colliding;
+    // The objects whose collision check runs, innermost last; a short list
+    // that a check per pixel step can fill without allocating.
+    std::vector<GameObject*> m_colliding;
 };

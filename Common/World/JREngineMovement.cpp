@@ -197,14 +197,17 @@ void JREngine::ShiftObject(GameObject* o, int32_t dx, int32_t dy)
     o->position += Point(dx, dy);
     SendEvent(o, ObjectEvent(ObjectEventKind::Moved, Point(dx, dy)));
     // Each rider is carried once per step, so a cycle of riders ends.
-    m_carrying.insert(o);
-    std::vector<GameObject*> riders(o->riders.begin(), o->riders.end());
-    for (GameObject* rider : riders)
+    if (!o->riders.empty())
     {
-        if (!m_carrying.count(rider) && !m_dying.count(rider))
-            MoveObjectPixels(rider, dx, dy);
+        m_carrying.insert(o);
+        std::vector<GameObject*> riders(o->riders.begin(), o->riders.end());
+        for (GameObject* rider : riders)
+        {
+            if (!m_carrying.count(rider) && !m_dying.count(rider))
+                MoveObjectPixels(rider, dx, dy);
+        }
+        m_carrying.erase(o);
     }
-    m_carrying.erase(o);
     if (o->standingOn)
     {
         const Rect r = o->GetRect();
@@ -319,16 +322,16 @@ bool JREngine::CheckObjectCollisionsInRect(GameObject* o, const Rect& t, int32_t
 bool JREngine::CheckObjectCollisions(GameObject* o, const Rect&, int32_t d)
 {
     // A check that re-enters for the same object answers false.
-    if (!o || m_colliding.count(o))
+    if (!o || std::find(m_colliding.begin(), m_colliding.end(), o) != m_colliding.end())
         return false;
-    m_colliding.insert(o);
+    m_colliding.push_back(o);
     bool blocked = false;
     {
         Busy busy(*this);
         ActiveObjects::Walk walk(m_active);
         for (GameObject* p : m_active)
         {
-            if (p == o || m_dying.count(o))
+            if (p == o || (!m_dying.empty() && m_dying.count(o)))
                 continue;
             if (!CanCollide(o, p, d))
                 continue;
@@ -342,7 +345,7 @@ bool JREngine::CheckObjectCollisions(GameObject* o, const Rect&, int32_t d)
                 SendEvent(p, ObjectEvent(ObjectEventKind::Touched, o, 0));
         }
     }
-    m_colliding.erase(o);
+    m_colliding.pop_back();
     return blocked;
 }
 
@@ -355,9 +358,10 @@ bool JREngine::PassesCollisionFilter(GameObject* o, GameObject* p, int32_t d)
 
 bool JREngine::CanCollide(GameObject* o, GameObject* p, int32_t d)
 {
-    if (PassesCollisionFilter(o, p, d) || PassesCollisionFilter(p, o, OppositeDirection(d)))
-        return o->GetRect().Intersects(p->GetRect());
-    return false;
+    // The rectangles first: they are cheap, the filters are hooks.
+    if (!o->GetRect().Intersects(p->GetRect()))
+        return false;
+    return PassesCollisionFilter(o, p, d) || PassesCollisionFilter(p, o, OppositeDirection(d));
 }
 
 void JREngine::CollisionResponse(GameObject* o, GameObject* p, int32_t d, uint32_t& flags)

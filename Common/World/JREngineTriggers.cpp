@@ -123,20 +123,22 @@ void JREngine::HandleExtraData(ExtraData record, GameObject* object, bool allowe
 
 void JREngine::RunWarpQueue()
 {
-    std::vector<std::pair<int32_t, GameObject*>> queue;
-    queue.swap(m_warpQueue);
-    for (const auto& [id, object] : queue)
+    // Warps queued while this pass runs wait for the next one.
+    m_runningWarps = std::move(m_warpQueue);
+    m_warpQueue.clear();
+    while (!m_runningWarps.empty())
     {
-        // A warp that loaded a map ends the pass: the rest belonged to it.
+        const auto [id, object] = m_runningWarps.front();
+        m_runningWarps.erase(m_runningWarps.begin());
         if (m_dying.count(object))
             continue;
         ExtraData record;
         auto extra = m_map.ExtraDataRecords().find(id);
         if (extra != m_map.ExtraDataRecords().end())
             record = extra->second;
-        const bool loads = record.type == ExtraData::Warp && !record.text.empty();
+        // A warp that loads a map ends the pass: the rest belonged to the old one.
+        if (record.type == ExtraData::Warp && !record.text.empty())
+            m_runningWarps.clear();
         HandleExtraData(record, object, true);
-        if (loads)
-            break;
     }
 }

@@ -20,7 +20,9 @@ int main(int argc, char** argv)
         return 2;
     }
     CreateDirectoryA(argv[3], nullptr);
-    Playthrough playthrough(argv[1], argv[3]);
+    const std::string route = argv[2];
+    const size_t slash = route.find_last_of("\\/");
+    Playthrough playthrough(argv[1], slash == std::string::npos ? "." : route.substr(0, slash), argv[3]);
     const bool played = playthrough.Run(steps, error);
     const std::vector<std::string> bad = playthrough.BadLines();
     for (const std::string& line : bad)

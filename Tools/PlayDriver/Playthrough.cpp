@@ -1,5 +1,6 @@
 #include "Playthrough.h"
 
+#include "InputScript.h"
 #include "Screenshot.h"
 
 #include "App/ShellFolders.h"
@@ -31,8 +32,8 @@ uint32_t Number(const std::string& text)
 }
 }
 
-Playthrough::Playthrough(std::string program, std::string shotFolder)
-    : m_program(std::move(program)), m_shotFolder(std::move(shotFolder))
+Playthrough::Playthrough(std::string program, std::string routeFolder, std::string shotFolder)
+    : m_program(std::move(program)), m_routeFolder(std::move(routeFolder)), m_shotFolder(std::move(shotFolder))
 {
 }
 
@@ -119,6 +120,11 @@ bool Playthrough::Step(const RouteStep& step, std::string& error)
     }
     if (command == "shot" && words.size() == 1)
         return Shot(words[0], error);
+    if (command == "play" && words.size() >= 3 && words[1] == "until")
+    {
+        const std::string until = Joined(step).substr(words[0].size() + 7);
+        return Play(m_routeFolder + "/" + words[0], until, error);
+    }
     if (command == "exit" && words.size() == 1)
     {
         uint32_t code = 0;
@@ -144,6 +150,87 @@ bool Playthrough::Step(const RouteStep& step, std::string& error)
         return CheckSettings(Number(words[0]), Number(words[1]), error);
     error = "unknown step " + command;
     return false;
+}
+
+bool Playthrough::Seen(const std::string& text)
+{
+    std::vector<std::string> lines = Lines();
+    for (size_t i = m_cursor; i < lines.size(); ++i)
+    {
+        if (lines[i].find(text) != std::string::npos)
+        {
+            m_cursor = i + 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Playthrough::Play(const std::string& script, const std::string& until, std::string& error)
+{
+    std::vector<InputStep> steps;
+    if (!LoadInputScript(script, steps, error))
+        return false;
+    const char* const names[] = {"Left", "Right", "Up", "Down"};
+    bool held[4] = {};
+    auto releaseAll = [&] {
+        for (int key = 0; key < 4; ++key)
+        {
+            if (held[key])
+                m_game.PostKey(names[key], false);
+            held[key] = false;
+        }
+    };
+    LARGE_INTEGER frequency, start, now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    auto elapsed = [&] {
+        QueryPerformanceCounter(&now);
+        return double(now.QuadPart - start.QuadPart) / double(frequency.QuadPart);
+    };
+    m_game.Activate();
+    double due = 0;
+    for (const InputStep& step : steps)
+    {
+        const bool wanted[4] = {step.left, step.right, step.up, step.down};
+        for (int key = 0; key < 4; ++key)
+        {
+            if (wanted[key] != held[key])
+                m_game.PostKey(names[key], wanted[key]);
+            held[key] = wanted[key];
+        }
+        // The roar is a press of its own, let go after a few frames.
+        double roarUp = step.roar ? due + 0.06 : -1;
+        if (step.roar)
+            m_game.PostKey("Ctrl", true);
+        due += step.seconds;
+        for (;;)
+        {
+            const double time = elapsed();
+            if (roarUp >= 0 && time >= roarUp)
+            {
+                m_game.PostKey("Ctrl", false);
+                roarUp = -1;
+            }
+            if (time >= due && roarUp < 0)
+                break;
+            if (Seen(until))
+            {
+                if (roarUp >= 0)
+                    m_game.PostKey("Ctrl", false);
+                releaseAll();
+                return true;
+            }
+            if (!m_game.IsRunning())
+            {
+                error = "the game ended while playing " + script;
+                return false;
+            }
+            Pump(5);
+        }
+    }
+    releaseAll();
+    return Wait(until, 30000, error);
 }
 
 bool Playthrough::Wait(const std::string& text, uint32_t timeout, std::string& error)

@@ -15,7 +15,8 @@
 class Playthrough
 {
 public:
-    Playthrough(std::string program, std::string shotFolder);
+    // Input scripts named by the route are found relative to its folder.
+    Playthrough(std::string program, std::string routeFolder, std::string shotFolder);
 
     // False at the first failed step, with the error.
     bool Run(const std::vector<RouteStep>& steps, std::string& error);
@@ -27,12 +28,18 @@ private:
     bool Wait(const std::string& text, uint32_t timeout, std::string& error);
     bool Key(const std::string& name, uint32_t holdMilliseconds, std::string& error);
     bool Shot(const std::string& name, std::string& error);
+    // Plays an input script in real time until a line holding the text
+    // arrives; then every key is let go.
+    bool Play(const std::string& script, const std::string& until, std::string& error);
+    // Moves past the first new line holding the text, if there is one.
+    bool Seen(const std::string& text);
     bool CheckSettings(uint32_t size, uint32_t effects, std::string& error);
     // Keeps the viewer's lines current and gives the game time.
     void Pump(uint32_t milliseconds);
     std::vector<std::string> Lines();
 
     std::string m_program;
+    std::string m_routeFolder;
     std::string m_shotFolder;
     GameProcess m_game;
     ViewerRecorder m_viewer;

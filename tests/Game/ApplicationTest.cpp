@@ -6,6 +6,7 @@
 #include "Data/DataChunk.h"
 #include "Data/FileStream.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -194,4 +195,24 @@ TEST_F(GameAppTest, AFailedWriteLeavesNoTemporaryFile)
     EXPECT_FALSE(WriteSettingsFile(*app, settingsPath));
     EXPECT_FALSE(Exists(settingsPath + ".tmp"));
     RemoveDirectoryA(settingsPath.c_str());
+}
+
+TEST(ProgramResourceTest, IconIs106In16And32And48Pixels)
+{
+    const std::string program = std::string(QZ_GAME_DIR) + "/Tallowmere.exe";
+    HMODULE module = LoadLibraryExA(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(module, nullptr) << program;
+    HRSRC group = FindResourceA(module, MAKEINTRESOURCEA(106), MAKEINTRESOURCEA(14));
+    ASSERT_NE(group, nullptr);
+    const auto* bytes = static_cast<const uint8_t*>(LockResource(LoadResource(module, group)));
+    const DWORD size = SizeofResource(module, group);
+    ASSERT_GE(size, 6u);
+    const uint16_t count = uint16_t(bytes[4] | bytes[5] << 8);
+    ASSERT_EQ(size, 6u + 14u * count);
+    std::vector<int> widths;
+    for (uint16_t i = 0; i < count; ++i)
+        widths.push_back(bytes[6 + 14 * i]);
+    std::sort(widths.begin(), widths.end());
+    EXPECT_EQ(widths, (std::vector<int>{16, 32, 48}));
+    FreeLibrary(module);
 }

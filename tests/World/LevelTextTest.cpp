@@ -8,7 +8,6 @@
 
 #include "WorldFixtures.h"
 
-#include <cstdio>
 #include <random>
 
 namespace
@@ -17,21 +16,6 @@ MapFile Build(const std::string& text)
 {
     Content::SourceReader source("level.txt", text);
     return LevelText::ReadLevelSource(source);
-}
-
-ByteBuffer ReadBuiltLevel(const std::string& name)
-{
-    ByteBuffer bytes;
-    FILE* file = std::fopen((std::string(QZ_WORLD_LEVELS) + "/" + name).c_str(), "rb");
-    EXPECT_TRUE(file) << name;
-    if (!file)
-        return bytes;
-    uint8_t piece[4096];
-    size_t got;
-    while ((got = std::fread(piece, 1, sizeof piece, file)) > 0)
-        bytes.AppendData(piece, uint32_t(got));
-    std::fclose(file);
-    return bytes;
 }
 
 // Dumping the bytes and building the text gives them back, and the dump of

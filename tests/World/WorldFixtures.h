@@ -20,6 +20,12 @@ public:
         if (!Live().erase(this))
             ADD_FAILURE() << "object destroyed twice";
     }
+    void HandleMessage(JREngine& engine, ObjectEvent& event) override
+    {
+        if (!Live().count(this))
+            ADD_FAILURE() << "event " << event.kind << " sent to a deleted object";
+        GameObject::HandleMessage(engine, event);
+    }
     static std::set<const CountingObject*>& Live()
     {
         static std::set<const CountingObject*> live;
@@ -78,6 +84,8 @@ inline MapObject Placed(const std::string& type, int32_t x, int32_t y, uint32_t 
 }
 
 void WriteFile(const std::string& path, const ByteBuffer& bytes);
+// A fixture level the build made from tests/World/levels.
+ByteBuffer ReadBuiltLevel(const std::string& name);
 
 // An engine with the counting factory; checks for leaks at the end.
 class EngineTest : public ::testing::Test

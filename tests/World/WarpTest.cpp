@@ -1,0 +1,186 @@
+#include "World/CLuaInstance.h"
+#include "World/SectionedLayer.h"
+#include "World/TileLayer.h"
+
+#include "ViewerRecorder.h"
+#include "WorldFixtures.h"
+
+#include <lua.hpp>
+
+#include <algorithm>
+
+using namespace QZ::Gamebase;
+
+namespace
+{
+// A map to warp to, told apart by its "Marker" layer.
+void WriteWarpTarget()
+{
+    MapFile target = MakeLevel(10, 10);
+    MapSectionedLayer marker;
+    marker.name = "Marker";
+    target.records.emplace_back(marker);
+    WriteFile("world_warp_target.dat", target.ToBytes());
+}
+
+MapExtraData WarpRecord(int32_t id, const std::string& text)
+{
+    MapExtraData warp;
+    warp.id = id;
+    warp.type = ExtraData::Warp;
+    warp.tileX = 3;
+    warp.tileY = 4;
+    warp.text = text;
+    return warp;
+}
+
+ExtraData MapWarp(int32_t id)
+{
+    ExtraData warp;
+    warp.id = id;
+    warp.type = ExtraData::Warp;
+    warp.text = "world_warp_target.dat";
+    return warp;
+}
+
+// Warps the player with the map's record 5, as a game's script function could.
+int NativeWarpPlayer(lua_State* L)
+{
+    lua_settop(L, 0);
+    auto* engine = dynamic_cast<JREngine*>(CLuaInstance::FromState(L));
+    if (engine && engine->Player() && engine->Map().ExtraDataRecords().count(5))
+        engine->HandleExtraData(engine->Map().ExtraDataRecords()[5], engine->Player(), true);
+    return 0;
+}
+
+struct Killer
+{
+    void OnWarped(GameObject*, ObjectEvent&) { engine->DeleteObject(victim); }
+    JREngine* engine = nullptr;
+    GameObject* victim = nullptr;
+};
+}
+
+TEST_F(EngineTest, AWarpFromOnLoadWaitsForTheNextFrame)
+{
+    WriteWarpTarget();
+    MapFile file = MakeLevel(10, 10, {Placed("Player", 50, 50)});
+    file.records.emplace_back(WarpRecord(5, "world_warp_target.dat"));
+    file.records.emplace_back(MapProperty{"OnLoad", "WarpPlayer()", {}});
+    engine.RegisterFunction(&NativeWarpPlayer, "WarpPlayer");
+    Load(file);
+    EXPECT_EQ(engine.WarpQueue().size(), 1u) << "queued during the load";
+    EXPECT_FALSE(engine.Map().FindLayer("Marker"));
+    engine.UpdateSections(nullptr, 0.05f);
+    EXPECT_TRUE(engine.Map().FindLayer("Marker"));
+    EXPECT_TRUE(engine.WarpQueue().empty());
+    LayerObject* player = engine.Map().FindObject("Main", "Player");
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->position, Point(112, 159));
+}
+
+TEST_F(EngineTest, AWarpWhoseObjectDiedDoesNothing)
+{
+    WriteWarpTarget();
+    MapFile file = MakeLevel(10, 10);
+    file.records.emplace_back(WarpRecord(6, "world_warp_target.dat"));
+    Load(file);
+    GameObject* o = engine.SpawnObject("A", 40, 40);
+    engine.HandleExtraData(MapWarp(6), o, false);
+    ASSERT_EQ(engine.WarpQueue().size(), 1u);
+    o->removeFlag = true;
+    engine.UpdateSections(nullptr, 0.05f);
+    EXPECT_FALSE(engine.Map().FindLayer("Marker"));
+    EXPECT_TRUE(engine.WarpQueue().empty());
+    EXPECT_TRUE(CountingObject::Live().empty());
+}
+
+// A queued warp whose handling deletes the object of the next one: the
+// next one is dropped, not run on the freed object.
+TEST_F(EngineTest, AWarpRunDropsTheWarpsOfObjectsItDeletes)
+{
+    MapFile file = MakeLevel(10, 10);
+    file.records.emplace_back(WarpRecord(5, ""));
+    Load(file);
+    GameObject* a = engine.SpawnObject("A", 40, 40);
+    GameObject* b = engine.SpawnObject("B", 80, 40);
+    Killer killer{&engine, b};
+    ObjectEventHandler handler;
+    handler.Bind<&Killer::OnWarped>(&killer);
+    engine.RegisterEventHandler(a, ObjectEventKind::WarpedInPlace, handler);
+    // Queued as warps to another map; by the time they run, record 5 warps in place.
+    engine.HandleExtraData(MapWarp(5), a, false);
+    engine.HandleExtraData(MapWarp(5), b, false);
+    ASSERT_EQ(engine.WarpQueue().size(), 2u);
+    engine.UpdateSections(nullptr, 0.05f);
+    EXPECT_EQ(CountingObject::Live().size(), 1u);
+    engine.ApplyPendingMoves();
+    EXPECT_EQ(a->position, Point(112, 159));
+}
+
+TEST_F(EngineTest, LinksToMissingIdsInsertNothing)
+{
+    MapFile file = MakeLevel(10, 10, {Placed("Player", 50, 50)});
+    MapTrigger linked;
+    linked.id = 2;
+    linked.width = 320;
+    linked.height = 320;
+    linked.type = 1;
+    linked.extraDataId = 99;
+    file.records.emplace_back(linked);
+    Load(file);
+    GameObject* player = engine.Player();
+    ASSERT_TRUE(player);
+    // A fired area whose record is missing, and a fired id without an area.
+    engine.FireTrigger(engine.Map().TriggerAreas()[2], player);
+    TriggerEvent unknown{player, TriggerKind::Fired, 77};
+    engine.DefaultTriggerHandler(unknown);
+    EXPECT_EQ(engine.Map().ExtraDataRecords().size(), 0u);
+    EXPECT_EQ(engine.Map().TriggerAreas().size(), 1u);
+    EXPECT_TRUE(engine.WarpQueue().empty());
+    // A warp queued under an id the map does not hold runs the default record.
+    engine.HandleExtraData(MapWarp(42), player, false);
+    engine.UpdateSections(nullptr, 0.05f);
+    EXPECT_EQ(engine.Map().ExtraDataRecords().size(), 0u);
+    EXPECT_EQ(engine.Player(), player);
+    // An object in an area the map no longer has leaves it.
+    player->triggerId = 55;
+    EXPECT_TRUE(engine.Map().CheckTriggers(player)) << "enters area 2";
+    EXPECT_EQ(player->triggerId, 2);
+    EXPECT_EQ(engine.Map().TriggerAreas().size(), 1u);
+}
+
+TEST_F(EngineTest, CellsPastTheTilesetHaveNoFlags)
+{
+    std::vector<uint16_t> cells(100, 0xFFFF);
+    cells[3 + 1 * 10] = 500;
+    cells[4 + 1 * 10] = 0xFFFE;
+    Load(MakeLevel(10, 10, {}, cells));
+    engine.SetTileFlags({0xF, 0xF});
+    EXPECT_EQ(engine.TileFlags(1), 0xFu);
+    for (int32_t value : {2, 500, 0xFFFE, 0xFFFF, -1})
+        EXPECT_EQ(engine.TileFlags(value), 0u) << value;
+    std::vector<uint16_t> seen;
+    struct Watcher
+    {
+        bool OnTile(TileMoveEvent& event)
+        {
+            seen->push_back(uint16_t(event.tileValue));
+            event.result = engine->TileFlags(event.tileValue) ? uint32_t(TileMoveResult::Blocks) : 0u;
+            return true;
+        }
+        JREngine* engine;
+        std::vector<uint16_t>* seen;
+    } watcher{&engine, &seen};
+    TileMoveHandler hook;
+    hook.Bind<&Watcher::OnTile>(&watcher);
+    engine.SetTileMoveHandler(hook);
+    GameObject* o = engine.SpawnObject("Mover", 64, 40);
+    o->SetRect(Rect(0, 0, 16, 16));
+    EXPECT_EQ(engine.MoveObject(o, 80, 0), 0u) << "nothing past the table blocks";
+    EXPECT_EQ(o->position.x, 144);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), 500), seen.end());
+    EXPECT_NE(std::find(seen.begin(), seen.end(), 0xFFFE), seen.end());
+    ASSERT_TRUE(engine.DoString("v = mainLayer:Field(3, 1)"));
+    EXPECT_EQ(engine.GetGlobalString("v"), "500");
+}

@@ -49,11 +49,6 @@ void ReadColorMap(IIOStream& file, ImageData& image, uint32_t first, uint32_t le
     }
 }
 
-uint8_t* StoredRow(ImageData& image, long long stored, bool topDown)
-{
-    return image.GetRow(int(topDown ? stored : image.GetHeight() - 1 - stored));
-}
-
 // Packets run across row ends and stop at the last pixel of the image.
 void DecodeRunLength(IIOStream& file, ImageData& image, uint32_t pixelBytes, bool topDown)
 {

@@ -1,10 +1,11 @@
 #pragma once
 #include "Data/IIOStream.h"
+#include "Grafik/ImageData.h"
 
 #include <cstdint>
 
-// Shared by the image file readers: little-endian header fields and bytes
-// passed over in a stream.
+// Shared by the image readers: little-endian header fields, bytes passed
+// over in a stream, and where a stored row goes.
 namespace QZ::Graphic
 {
 inline uint32_t ReadLE16(const uint8_t* p)
@@ -15,6 +16,13 @@ inline uint32_t ReadLE16(const uint8_t* p)
 inline uint32_t ReadLE32(const uint8_t* p)
 {
     return ReadLE16(p) | ReadLE16(p + 2) << 16;
+}
+
+// The image row that holds stored row i of rows stored bottom-up, or
+// top-down.
+inline uint8_t* StoredRow(ImageData& image, long long stored, bool topDown)
+{
+    return image.GetRow(int(topDown ? stored : image.GetHeight() - 1 - stored));
 }
 
 // Reads and drops count bytes; stops at the end of the stream.

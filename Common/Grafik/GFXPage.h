@@ -47,6 +47,9 @@ public:
     void SetDC(HDC dc);
     void SetHPalette(HPALETTE palette);
     void SetHBitmap(HBITMAP bitmap);
+    // The bitmap that selecting the page's own one replaced in its device
+    // context; selected back by Release.
+    void SetPreviousBitmap(HGDIOBJ bitmap) { m_previousBitmap = bitmap; }
 
     uint8_t* GetData() { return m_pixels; }
     uint32_t GetWidth() const { return m_width; }

@@ -1,5 +1,7 @@
 #include "Grafik/HDIBConversion.h"
 
+#include "Grafik/FormatReading.h"
+#include "Grafik/ImageLimits.h"
 #include "Util/DebugLog.h"
 
 #include <cstring>
@@ -10,17 +12,9 @@ namespace
 {
 constexpr uint32_t CoreHeaderSize = 12;
 constexpr uint32_t InfoHeaderSize = 40;
-constexpr int64_t MaxSize = 16384;
-
-uint16_t Read16(const uint8_t* p)
-{
-    return uint16_t(p[0] | p[1] << 8);
-}
-
-uint32_t Read32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
+using QZ::Graphic::ReadLE16;
+using QZ::Graphic::ReadLE32;
+using QZ::Graphic::StoredRow;
 
 void Write16(uint8_t* p, uint32_t v)
 {
@@ -36,12 +30,12 @@ void Write32(uint8_t* p, uint32_t v)
 
 bool IsCore(const uint8_t* header)
 {
-    return Read32(header) == CoreHeaderSize;
+    return ReadLE32(header) == CoreHeaderSize;
 }
 
 uint16_t BitCount(const uint8_t* header)
 {
-    return Read16(header + (IsCore(header) ? 10 : 14));
+    return ReadLE16(header + (IsCore(header) ? 10 : 14));
 }
 
 int64_t Stride(int64_t width, int bits)
@@ -75,7 +69,7 @@ uint16_t DibColorCount(const void* header)
     const uint8_t* bytes = static_cast<const uint8_t*>(header);
     if (!IsCore(bytes))
     {
-        uint32_t used = Read32(bytes + 32);
+        uint32_t used = ReadLE32(bytes + 32);
         if (used != 0)
             return uint16_t(used);
     }
@@ -112,17 +106,17 @@ ImageData CreateImageDataFromHDIB(HGLOBAL handle)
     };
     if (!bytes || blockSize < 4)
         return refuse();
-    uint32_t headerSize = Read32(bytes);
+    uint32_t headerSize = ReadLE32(bytes);
     bool core = headerSize == CoreHeaderSize;
     if ((!core && headerSize < InfoHeaderSize) || headerSize > blockSize)
         return refuse();
     bits = BitCount(bytes);
-    int64_t width = core ? Read16(bytes + 4) : int32_t(Read32(bytes + 4));
-    int64_t height = core ? Read16(bytes + 6) : int32_t(Read32(bytes + 8));
-    uint32_t compression = core ? 0 : Read32(bytes + 16);
+    int64_t width = core ? int64_t(ReadLE16(bytes + 4)) : int32_t(ReadLE32(bytes + 4));
+    int64_t height = core ? int64_t(ReadLE16(bytes + 6)) : int32_t(ReadLE32(bytes + 8));
+    uint32_t compression = core ? 0 : ReadLE32(bytes + 16);
     bool bottomUp = height > 0;
     int64_t rows = height < 0 ? -height : height;
-    if (width < 1 || width > MaxSize || rows < 1 || rows > MaxSize || (compression != 0 && compression != 3))
+    if (!IsAcceptedImageSide(width) || !IsAcceptedImageSide(rows) || (compression != 0 && compression != 3))
         return refuse();
     uint32_t format;
     switch (bits)
@@ -162,7 +156,7 @@ ImageData CreateImageDataFromHDIB(HGLOBAL handle)
         size_t at = headerSize == InfoHeaderSize ? masksAt : InfoHeaderSize;
         if (at + 12 > blockSize)
             return refuse();
-        redMask = Read32(bytes + at);
+        redMask = ReadLE32(bytes + at);
         if (headerSize == InfoHeaderSize)
             bitsAt += 12;
     }
@@ -187,11 +181,11 @@ ImageData CreateImageDataFromHDIB(HGLOBAL handle)
     for (int64_t i = 0; i < rows; ++i)
     {
         const uint8_t* source = bytes + bitsAt + size_t(i) * size_t(stride);
-        uint8_t* target = image.GetRow(int(bottomUp ? rows - 1 - i : i));
+        uint8_t* target = StoredRow(image, i, !bottomUp);
         if (bits == 16 && redMask == 0xF800)
             for (int64_t x = 0; x < width; ++x)
             {
-                uint32_t w = Read16(source + 2 * x);
+                uint32_t w = ReadLE16(source + 2 * x);
                 Write16(target + 2 * x, (w >> 6) << 5 | (w & 0x1F));
             }
         else

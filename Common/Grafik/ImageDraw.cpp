@@ -1,5 +1,6 @@
 #include "Grafik/Image.h"
 
+#include "Grafik/DirectXPage.h"
 #include "Grafik/GFXPage.h"
 #include "Grafik/Palette.h"
 #include "Util/DebugLog.h"
@@ -8,10 +9,36 @@
 #include <cmath>
 #include <cstring>
 
+using QZ::Graphic::DirectXPage;
 using QZ::Graphic::GFXPage;
 
 namespace
 {
+// The pixel work of one call on a page that needs locking: locks the page
+// unless its owner holds it locked, and unlocks what it locked.
+class PageAccess
+{
+public:
+    explicit PageAccess(GFXPage* page)
+        : m_page(page->GetPixelFlags() & GFXPage::NeedsLock ? dynamic_cast<DirectXPage*>(page) : nullptr)
+    {
+        m_open = !m_page || m_page->BeginAccess();
+    }
+    ~PageAccess()
+    {
+        if (m_page)
+            m_page->EndAccess();
+    }
+    PageAccess(const PageAccess&) = delete;
+    PageAccess& operator=(const PageAccess&) = delete;
+
+    bool Open() const { return m_open; }
+
+private:
+    DirectXPage* m_page;
+    bool m_open = false;
+};
+
 uint32_t ReadPixel(const uint8_t* at, int bytesPerPixel)
 {
     uint32_t value = 0;
@@ -207,7 +234,8 @@ bool Image::PutImage(GFXPage* page, int x, int y, uint32_t flags, Image* mask)
         DebugLog("Image.PutImage: pPage = NULL");
         return false;
     }
-    if (!page->GetData())
+    // A page that needs locking has its pixels only while locked.
+    if (!page->GetData() && !(page->GetPixelFlags() & GFXPage::NeedsLock))
         return false;
     x += page->GetOffsetX();
     y += page->GetOffsetY();
@@ -245,6 +273,9 @@ bool Image::PutImage(GFXPage* page, int x, int y, uint32_t flags, Image* mask)
         h -= skipY;
         y = page->GetClipTop();
     }
+    PageAccess access(page);
+    if (!access.Open() || !page->GetData())
+        return false;
     w = std::min(w, page->GetClipRight() + 1 - x);
     h = std::min(h, page->GetClipBottom() + 1 - y);
     if (w <= 0 || h <= 0)
@@ -487,7 +518,10 @@ bool Image::GetImage(GFXPage* page, int x, int y)
     int top = std::max(y, 0);
     int right = std::min(x + int(m_width) - 1, int(page->GetWidth()) - 1);
     int bottom = std::min(y + int(m_height) - 1, int(page->GetHeight()) - 1);
-    if (right < left || bottom < top || !m_pixels || !page->GetData())
+    if (right < left || bottom < top || !m_pixels)
+        return false;
+    PageAccess access(page);
+    if (!access.Open() || !page->GetData())
         return false;
     uint32_t faktor = GetFaktor();
     for (int py = top; py <= bottom && faktor != 0; ++py)

@@ -21,6 +21,12 @@ public:
     uint32_t U32() { return uint32_t(Number(4)); }
     int32_t I32() { return int32_t(U32()); }
 
+    // The forms the shared field lists use.
+    void U8(uint8_t& v) { v = U8(); }
+    void U32(uint32_t& v) { v = U32(); }
+    void I32(int32_t& v) { v = I32(); }
+    void String(std::string& text) { text = String(); }
+
     std::string String()
     {
         uint32_t count = U32();
@@ -93,19 +99,113 @@ std::vector<Chunk> SplitChunks(const ByteBuffer& bytes, ByteBuffer& tail)
     return chunks;
 }
 
+class FieldWriter
+{
+public:
+    void U8(uint8_t v) { bytes.AppendU8(v); }
+    void U16(uint16_t v) { bytes.AppendU16(v); }
+    void U32(uint32_t v) { bytes.AppendU32(v); }
+    void I32(int32_t v) { bytes.AppendU32(uint32_t(v)); }
+    void String(const std::string& text) { bytes.AppendString(text); }
+    void Bytes(const ByteBuffer& more) { bytes.Append(more); }
+    void Chunk(uint16_t id, const ByteBuffer& payload, uint32_t declared)
+    {
+        bytes.AppendU16(id);
+        bytes.AppendU32(declared);
+        bytes.Append(payload);
+    }
+
+    ByteBuffer bytes;
+};
+
+// The fields of the fixed-shape records in file order, one list for the
+// reader and the writer alike; of a tile layer, the fields before its cells.
+template <typename IO, typename R> void Fields(IO& io, R& r)
+{
+    using Record = std::remove_const_t<R>;
+    if constexpr (std::is_same_v<Record, MapTileLayer>)
+    {
+        io.String(r.name);
+        io.U32(r.type);
+        io.String(r.tileset);
+        io.U32(r.tileWidth);
+        io.U32(r.tileHeight);
+        io.I32(r.width);
+        io.I32(r.height);
+    }
+    else if constexpr (std::is_same_v<Record, MapObject>)
+    {
+        io.String(r.type);
+        io.I32(r.x);
+        io.I32(r.y);
+        io.U32(r.flags);
+    }
+    else if constexpr (std::is_same_v<Record, MapSectionedLayer>)
+    {
+        io.String(r.name);
+        io.U32(r.type);
+        io.I32(r.sectionWidth);
+        io.I32(r.sectionHeight);
+        io.U8(r.parallax);
+    }
+    else if constexpr (std::is_same_v<Record, MapCameraBounds>)
+    {
+        io.I32(r.x);
+        io.I32(r.y);
+        io.I32(r.width);
+        io.I32(r.height);
+    }
+    else if constexpr (std::is_same_v<Record, MapTrigger>)
+    {
+        io.U32(r.id);
+        io.I32(r.x);
+        io.I32(r.y);
+        io.I32(r.width);
+        io.I32(r.height);
+        io.U32(r.type);
+        io.U32(r.flags);
+        io.String(r.firstText);
+        io.String(r.secondText);
+        io.U32(r.extraDataId);
+    }
+    else if constexpr (std::is_same_v<Record, MapExtraData>)
+    {
+        io.I32(r.id);
+        io.U32(r.type);
+        io.I32(r.tileX);
+        io.I32(r.tileY);
+        io.I32(r.reserved1);
+        io.I32(r.reserved2);
+        io.String(r.text);
+    }
+    else
+    {
+        static_assert(std::is_same_v<Record, MapProperty>);
+        io.String(r.key);
+        io.String(r.value);
+    }
+}
+
+template <typename Record> Record ParseFields(const ByteBuffer& payload, bool& exact)
+{
+    FieldReader in(payload);
+    Record record;
+    Fields(in, record);
+    exact = !in.Short();
+    record.rest = in.Rest();
+    return record;
+}
+
+template <typename Record> void EncodeFields(FieldWriter& out, const Record& record)
+{
+    Fields(out, record);
+    out.Bytes(record.rest);
+}
 } // namespace
 
 MapObject MapFile::ParseObject(const ByteBuffer& payload, bool& exact)
 {
-    FieldReader in(payload);
-    MapObject object;
-    object.type = in.String();
-    object.x = in.I32();
-    object.y = in.I32();
-    object.flags = in.U32();
-    exact = !in.Short();
-    object.rest = in.Rest();
-    return object;
+    return ParseFields<MapObject>(payload, exact);
 }
 
 namespace
@@ -144,13 +244,7 @@ MapTileLayer ParseTileLayer(const ByteBuffer& payload, bool& exact)
 {
     FieldReader in(payload);
     MapTileLayer layer;
-    layer.name = in.String();
-    layer.type = in.U32();
-    layer.tileset = in.String();
-    layer.tileWidth = in.U32();
-    layer.tileHeight = in.U32();
-    layer.width = in.I32();
-    layer.height = in.I32();
+    Fields(in, layer);
     const int64_t count = layer.Columns() * layer.Rows();
     if (count > 0)
     {
@@ -171,46 +265,6 @@ MapTileLayer ParseTileLayer(const ByteBuffer& payload, bool& exact)
     return layer;
 }
 
-template <typename Record, typename Fill>
-Record ParseFields(const ByteBuffer& payload, bool& exact, Fill fill)
-{
-    FieldReader in(payload);
-    Record record;
-    fill(in, record);
-    exact = !in.Short();
-    record.rest = in.Rest();
-    return record;
-}
-
-class FieldWriter
-{
-public:
-    void U8(uint8_t v) { bytes.AppendU8(v); }
-    void U16(uint16_t v) { bytes.AppendU16(v); }
-    void U32(uint32_t v) { bytes.AppendU32(v); }
-    void I32(int32_t v) { bytes.AppendU32(uint32_t(v)); }
-    void String(const std::string& text) { bytes.AppendString(text); }
-    void Bytes(const ByteBuffer& more) { bytes.Append(more); }
-    void Chunk(uint16_t id, const ByteBuffer& payload, uint32_t declared)
-    {
-        bytes.AppendU16(id);
-        bytes.AppendU32(declared);
-        bytes.Append(payload);
-    }
-
-    ByteBuffer bytes;
-};
-
-ByteBuffer EncodeObject(const MapObject& object)
-{
-    FieldWriter out;
-    out.String(object.type);
-    out.I32(object.x);
-    out.I32(object.y);
-    out.U32(object.flags);
-    out.Bytes(object.rest);
-    return out.bytes;
-}
 } // namespace
 
 bool MapTileLayer::SidesValid() const
@@ -235,50 +289,12 @@ MapRecord MapFile::Parse(uint16_t id, const ByteBuffer& payload, bool& exact)
     switch (id)
     {
     case MapChunkId::TileLayer: return ParseTileLayer(payload, exact);
-    case MapChunkId::SectionedLayer:
-        return ParseFields<MapSectionedLayer>(payload, exact, [](FieldReader& in, MapSectionedLayer& r) {
-            r.name = in.String();
-            r.type = in.U32();
-            r.sectionWidth = in.I32();
-            r.sectionHeight = in.I32();
-            r.parallax = in.U8();
-        });
+    case MapChunkId::SectionedLayer: return ParseFields<MapSectionedLayer>(payload, exact);
     case MapChunkId::Objects: return ParseObjects(payload, exact);
-    case MapChunkId::CameraBounds:
-        return ParseFields<MapCameraBounds>(payload, exact, [](FieldReader& in, MapCameraBounds& r) {
-            r.x = in.I32();
-            r.y = in.I32();
-            r.width = in.I32();
-            r.height = in.I32();
-        });
-    case MapChunkId::Trigger:
-        return ParseFields<MapTrigger>(payload, exact, [](FieldReader& in, MapTrigger& r) {
-            r.id = in.U32();
-            r.x = in.I32();
-            r.y = in.I32();
-            r.width = in.I32();
-            r.height = in.I32();
-            r.type = in.U32();
-            r.flags = in.U32();
-            r.firstText = in.String();
-            r.secondText = in.String();
-            r.extraDataId = in.U32();
-        });
-    case MapChunkId::ExtraData:
-        return ParseFields<MapExtraData>(payload, exact, [](FieldReader& in, MapExtraData& r) {
-            r.id = in.I32();
-            r.type = in.U32();
-            r.tileX = in.I32();
-            r.tileY = in.I32();
-            r.reserved1 = in.I32();
-            r.reserved2 = in.I32();
-            r.text = in.String();
-        });
-    case MapChunkId::Property:
-        return ParseFields<MapProperty>(payload, exact, [](FieldReader& in, MapProperty& r) {
-            r.key = in.String();
-            r.value = in.String();
-        });
+    case MapChunkId::CameraBounds: return ParseFields<MapCameraBounds>(payload, exact);
+    case MapChunkId::Trigger: return ParseFields<MapTrigger>(payload, exact);
+    case MapChunkId::ExtraData: return ParseFields<MapExtraData>(payload, exact);
+    case MapChunkId::Property: return ParseFields<MapProperty>(payload, exact);
     default: exact = false; return MapRawChunk{id, payload, payload.Size()};
     }
 }
@@ -308,24 +324,9 @@ ByteBuffer MapFile::Encode(const MapRecord& record)
                 out.Bytes(r.payload);
             else if constexpr (std::is_same_v<R, MapTileLayer>)
             {
-                out.String(r.name);
-                out.U32(r.type);
-                out.String(r.tileset);
-                out.U32(r.tileWidth);
-                out.U32(r.tileHeight);
-                out.I32(r.width);
-                out.I32(r.height);
+                Fields(out, r);
                 for (uint16_t cell : r.cells)
                     out.U16(cell);
-                out.U8(r.parallax);
-                out.Bytes(r.rest);
-            }
-            else if constexpr (std::is_same_v<R, MapSectionedLayer>)
-            {
-                out.String(r.name);
-                out.U32(r.type);
-                out.I32(r.sectionWidth);
-                out.I32(r.sectionHeight);
                 out.U8(r.parallax);
                 out.Bytes(r.rest);
             }
@@ -335,8 +336,9 @@ ByteBuffer MapFile::Encode(const MapRecord& record)
                 {
                     if (const MapObject* object = std::get_if<MapObject>(&entry))
                     {
-                        ByteBuffer payload = EncodeObject(*object);
-                        out.Chunk(MapChunkId::Object, payload, payload.Size());
+                        FieldWriter fields;
+                        EncodeFields(fields, *object);
+                        out.Chunk(MapChunkId::Object, fields.bytes, fields.bytes.Size());
                     }
                     else
                     {
@@ -346,45 +348,8 @@ ByteBuffer MapFile::Encode(const MapRecord& record)
                 }
                 out.Bytes(r.tail);
             }
-            else if constexpr (std::is_same_v<R, MapCameraBounds>)
-            {
-                out.I32(r.x);
-                out.I32(r.y);
-                out.I32(r.width);
-                out.I32(r.height);
-                out.Bytes(r.rest);
-            }
-            else if constexpr (std::is_same_v<R, MapTrigger>)
-            {
-                out.U32(r.id);
-                out.I32(r.x);
-                out.I32(r.y);
-                out.I32(r.width);
-                out.I32(r.height);
-                out.U32(r.type);
-                out.U32(r.flags);
-                out.String(r.firstText);
-                out.String(r.secondText);
-                out.U32(r.extraDataId);
-                out.Bytes(r.rest);
-            }
-            else if constexpr (std::is_same_v<R, MapExtraData>)
-            {
-                out.I32(r.id);
-                out.U32(r.type);
-                out.I32(r.tileX);
-                out.I32(r.tileY);
-                out.I32(r.reserved1);
-                out.I32(r.reserved2);
-                out.String(r.text);
-                out.Bytes(r.rest);
-            }
-            else if constexpr (std::is_same_v<R, MapProperty>)
-            {
-                out.String(r.key);
-                out.String(r.value);
-                out.Bytes(r.rest);
-            }
+            else
+                EncodeFields(out, r);
         },
         record);
     return out.bytes;

@@ -1,6 +1,5 @@
 #include "ModuleHost.h"
 
-#include "Grafik/ImageData.h"
 #include "Grafik/ImageFormatManager.h"
 #include "Util/AppPath.h"
 
@@ -155,12 +154,21 @@ std::string TestFilePath(const std::string& name)
 
 bool WriteImageFile(const std::string& path, const std::vector<uint32_t>& argb, int width, int height)
 {
-    QZ::Graphic::ImageData data;
-    if (!data.CreateData(width, height, QZ::Graphic::FormatA8R8G8B8, 0))
-        return false;
-    for (int y = 0; y < height; ++y)
-        std::memcpy(data.GetRow(y), argb.data() + size_t(y) * width, size_t(width) * 4);
-    return ImageFormatManager::Instance().SaveData(path.c_str(), &data);
+    // An uncompressed 32-bit TGA, rows bottom-up, written here so that the
+    // format manager's choice of writer plays no part.
+    uint8_t header[18] = {};
+    header[2] = 2;
+    header[12] = uint8_t(width);
+    header[13] = uint8_t(width >> 8);
+    header[14] = uint8_t(height);
+    header[15] = uint8_t(height >> 8);
+    header[16] = 32;
+    header[17] = 8;
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(header), sizeof header);
+    for (int y = height - 1; y >= 0; --y)
+        file.write(reinterpret_cast<const char*>(argb.data() + size_t(y) * size_t(width)), std::streamsize(width) * 4);
+    return bool(file);
 }
 
 bool ReadScreenshot(const std::string& path, std::vector<uint32_t>& pixels, int& width, int& height)

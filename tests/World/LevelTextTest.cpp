@@ -152,12 +152,7 @@ TEST(LevelTextTest, MutantsLoadAndDumpBack)
     std::mt19937 random(77);
     for (int i = 0; i < 2000; ++i)
     {
-        ByteBuffer mutant = good;
-        const int changes = 1 + int(random() % 4);
-        for (int k = 0; k < changes; ++k)
-            mutant.SetByteAt(random() % mutant.Size(), uint8_t(random()));
-        if (random() % 4 == 0)
-            mutant = mutant.SubBuffer(0, random() % mutant.Size());
+        const ByteBuffer mutant = Mutant(good, random);
         MapFile file;
         file.Read(mutant);
         LayeredMap map;

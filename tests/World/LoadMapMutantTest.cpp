@@ -36,12 +36,7 @@ TEST_F(EngineTest, LoadMapMutantsPlayThirtyFrames)
     std::mt19937 random(4242);
     for (int i = 0; i < 200; ++i)
     {
-        ByteBuffer mutant = good;
-        const int changes = 1 + int(random() % 4);
-        for (int k = 0; k < changes; ++k)
-            mutant.SetByteAt(random() % mutant.Size(), uint8_t(random()));
-        if (random() % 5 == 0)
-            mutant = mutant.SubBuffer(0, random() % mutant.Size());
+        const ByteBuffer mutant = Mutant(good, random);
         WriteFile("world_mutant.dat", mutant);
         engine.LoadMap("world_mutant.dat", "Main", "Raptor");
         for (int frame = 0; frame < 30; ++frame)

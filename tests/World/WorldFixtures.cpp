@@ -25,3 +25,14 @@ ByteBuffer ReadBuiltLevel(const std::string& name)
     std::fclose(file);
     return bytes;
 }
+
+ByteBuffer Mutant(const ByteBuffer& good, std::mt19937& random)
+{
+    ByteBuffer mutant = good;
+    const int changes = 1 + int(random() % 4);
+    for (int k = 0; k < changes; ++k)
+        mutant.SetByteAt(random() % mutant.Size(), uint8_t(random()));
+    if (random() % 4 == 0)
+        mutant = mutant.SubBuffer(0, random() % mutant.Size());
+    return mutant;
+}

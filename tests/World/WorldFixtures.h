@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -84,6 +85,8 @@ inline MapObject Placed(const std::string& type, int32_t x, int32_t y, uint32_t 
 }
 
 void WriteFile(const std::string& path, const ByteBuffer& bytes);
+// One to four random bytes changed; one time in four cut short too.
+ByteBuffer Mutant(const ByteBuffer& good, std::mt19937& random);
 // A fixture level the build made from tests/World/levels.
 ByteBuffer ReadBuiltLevel(const std::string& name);
 

@@ -1,6 +1,7 @@
 #include "App/ImageSection.h"
 #include "Core/QuadDraw.h"
 #include "Core/QuarvidRenderer.h"
+#include "Core/RowWrite.h"
 
 #include <cmath>
 #include <vector>
@@ -21,8 +22,7 @@ void QuarvidRenderer::FillRect(const PixelRect& rect, uint32_t colour)
         if (replace || a == 255)
             std::fill(row, row + n, colour);
         else if (a != 0)
-            for (int64_t i = 0; i < n; ++i)
-                row[i] = BlendOver(row[i], colour, a);
+            BlendColourRow(row, n, colour);
     }
 }
 

@@ -1,28 +1,33 @@
 #include "Core/SectionDraw.h"
 
-#include <cstring>
+#include "Core/RowWrite.h"
 
 namespace Quarvid
 {
 namespace
 {
+// n texels (each or-ed with opaque) written onto a target row.
 template <WriteMode Mode, bool Plain>
-void ContiguousRow(uint32_t* d, const uint32_t* s, int64_t n, uint32_t opaque, uint32_t k)
+void WriteRow(uint32_t* d, const uint32_t* s, int64_t n, uint32_t opaque, uint32_t k)
 {
-    for (int64_t i = 0; i < n; ++i)
-        PutTexel<Mode, Plain>(d[i], s[i] | opaque, k);
-}
-
-template <WriteMode Mode, bool Plain>
-void IndexedRow(uint32_t* d, const uint32_t* base, const int32_t* offsets, int64_t n, uint32_t opaque, uint32_t k)
-{
-    for (int64_t i = 0; i < n; ++i)
-        PutTexel<Mode, Plain>(d[i], base[offsets[i]] | opaque, k);
+    if constexpr (Plain)
+    {
+        // Opaque texels at full strength are a plain copy in either mode.
+        if (opaque)
+            CopyRow(d, s, n);
+        else if constexpr (Mode == WriteMode::Replace)
+            ReplaceRow(d, s, n, opaque);
+        else
+            BlendRow(d, s, n, opaque);
+    }
+    else
+        for (int64_t i = 0; i < n; ++i)
+            PutTexel<Mode, false>(d[i], s[i] | opaque, k);
 }
 
 template <WriteMode Mode, bool Plain>
 void Rows(const Surface& target, const PixelRect& area, const uint32_t* const* bases, const int32_t* offsets,
-          bool contiguous, uint32_t opaque, uint32_t k)
+          bool contiguous, uint32_t opaque, uint32_t k, uint32_t* texels)
 {
     int64_t n = area.right - area.left;
     for (int64_t y = area.top; y < area.bottom; ++y)
@@ -30,24 +35,47 @@ void Rows(const Surface& target, const PixelRect& area, const uint32_t* const* b
         uint32_t* d = target.Row(y) + area.left;
         const uint32_t* base = bases[y - area.top];
         if (contiguous)
-        {
-            // Opaque texels at full strength are a plain copy in either mode.
-            if (Plain && opaque)
-                std::memcpy(d, base + offsets[0], size_t(n) * 4);
-            else
-                ContiguousRow<Mode, Plain>(d, base + offsets[0], n, opaque, k);
-        }
+            WriteRow<Mode, Plain>(d, base + offsets[0], n, opaque, k);
         else
-            IndexedRow<Mode, Plain>(d, base, offsets, n, opaque, k);
+        {
+            for (int64_t i = 0; i < n; ++i)
+                texels[i] = base[offsets[i]];
+            WriteRow<Mode, Plain>(d, texels, n, opaque, k);
+        }
     }
 }
 
-// Texel column (or row) of position i of size n over a source span.
-int32_t SourceIndex(int64_t i, int64_t n, int64_t start, int64_t length, bool mirrored)
+// out[k] for k < count: the texel index start + (2i + 1) x length / (2n) of
+// position i = first + k, or of i = n - 1 - (first + k) when reversed,
+// walked with one division per span.
+void SpanIndices(int32_t* out, int64_t first, int64_t count, int64_t n, int64_t start, int64_t length,
+                 bool reversed)
 {
-    if (mirrored)
-        i = n - 1 - i;
-    return int32_t(start + (2 * i + 1) * length / (2 * n));
+    int64_t i = reversed ? n - first - count : first;
+    if (n == length)
+    {
+        // At 1:1 position i shows texel start + i.
+        for (int64_t m = 0; m < count; ++m)
+            out[reversed ? count - 1 - m : m] = int32_t(start + i + m);
+        return;
+    }
+    int64_t den = 2 * n;
+    int64_t num = (2 * i + 1) * length;
+    int64_t q = num / den;
+    int64_t r = num % den;
+    int64_t stepQ = 2 * length / den;
+    int64_t stepR = 2 * length % den;
+    for (int64_t m = 0; m < count; ++m)
+    {
+        out[reversed ? count - 1 - m : m] = int32_t(start + q);
+        q += stepQ;
+        r += stepR;
+        if (r >= den)
+        {
+            r -= den;
+            ++q;
+        }
+    }
 }
 }
 
@@ -63,74 +91,54 @@ void DrawSectionPixels(const Surface& target, const SectionDraw& draw, int64_t x
     bool turned = turn == 1 || turn == 3;
     int64_t w = draw.width;
     int64_t h = draw.height;
-    int64_t boxWidth = turned ? h : w;
-    int64_t boxHeight = turned ? w : h;
-    PixelRect area = PixelRect{x, y, x + boxWidth, y + boxHeight}.Intersect(target.clip);
+    PixelRect area = PixelRect{x, y, x + (turned ? h : w), y + (turned ? w : h)}.Intersect(target.clip);
     if (area.Empty())
         return;
     bool mirrorX = draw.flags & 4;
     bool mirrorY = draw.flags & 8;
     int64_t pitch = texture->width;
-    // (i, j): the column and row in the unturned, mirrored picture that
-    // destination (p, q) shows.
-    auto iOf = [&](int64_t p, int64_t q) {
-        switch (turn)
-        {
-        case 1:
-            return w - 1 - q;
-        case 2:
-            return w - 1 - p;
-        case 3:
-            return q;
-        default:
-            return p;
-        }
-    };
-    auto jOf = [&](int64_t p, int64_t q) {
-        switch (turn)
-        {
-        case 1:
-            return p;
-        case 2:
-            return h - 1 - q;
-        case 3:
-            return h - 1 - p;
-        default:
-            return q;
-        }
-    };
-    auto column = [&](int64_t i) { return SourceIndex(i, w, draw.sourceX, draw.sourceWidth, mirrorX); };
-    auto row = [&](int64_t j) { return SourceIndex(j, h, draw.sourceY, draw.sourceHeight, mirrorY); };
-
     int64_t n = area.right - area.left;
     int64_t rows = area.bottom - area.top;
+    int64_t firstP = area.left - x;
+    int64_t firstQ = area.top - y;
     scratch.offsets.resize(size_t(n));
+    scratch.rowIndices.resize(size_t(rows));
     scratch.rows.resize(size_t(rows));
-    int32_t* columnOffsets = scratch.offsets.data();
+    int32_t* offsets = scratch.offsets.data();
+    int32_t* rowIndices = scratch.rowIndices.data();
     const uint32_t** bases = scratch.rows.data();
     const uint32_t* pixels = texture->pixels.data();
-    // Unturned, the column depends on p and the row on q; turned, the other way.
-    for (int64_t p = 0; p < n; ++p)
+    // Destination columns p and rows q walk the picture's columns and rows
+    // (turned: rows and columns), forwards or backwards by turn and mirror.
+    bool contiguous = turn == 0 && !mirrorX && w == draw.sourceWidth;
+    if (turned)
     {
-        int64_t dp = area.left - x + p;
-        int64_t q0 = area.top - y;
-        columnOffsets[p] = turned ? int32_t(row(jOf(dp, q0)) * pitch) : column(iOf(dp, q0));
+        SpanIndices(offsets, firstP, n, h, draw.sourceY, draw.sourceHeight, turn == 1 ? mirrorY : !mirrorY);
+        for (int64_t p = 0; p < n; ++p)
+            offsets[p] = int32_t(offsets[p] * pitch);
+        SpanIndices(rowIndices, firstQ, rows, w, draw.sourceX, draw.sourceWidth, turn == 1 ? !mirrorX : mirrorX);
+        for (int64_t r = 0; r < rows; ++r)
+            bases[r] = pixels + rowIndices[r];
     }
-    for (int64_t r = 0; r < rows; ++r)
+    else
     {
-        int64_t dq = area.top - y + r;
-        int64_t p0 = area.left - x;
-        bases[r] = turned ? pixels + column(iOf(p0, dq)) : pixels + row(jOf(p0, dq)) * pitch;
+        bool half = turn == 2;
+        SpanIndices(offsets, firstP, contiguous ? 1 : n, w, draw.sourceX, draw.sourceWidth, mirrorX != half);
+        SpanIndices(rowIndices, firstQ, rows, h, draw.sourceY, draw.sourceHeight, mirrorY != half);
+        for (int64_t r = 0; r < rows; ++r)
+            bases[r] = pixels + rowIndices[r] * pitch;
     }
-    bool contiguous = !turned && !mirrorX && turn == 0 && w == draw.sourceWidth;
+    if (!contiguous)
+        scratch.texels.resize(size_t(n));
+    uint32_t* texels = scratch.texels.data();
     uint32_t opaque = texture->OpaqueBits();
     uint32_t k = draw.colour;
     bool plain = k == 0xFFFFFFFFu;
     if (mode == WriteMode::Replace)
-        plain ? Rows<WriteMode::Replace, true>(target, area, bases, columnOffsets, contiguous, opaque, k)
-              : Rows<WriteMode::Replace, false>(target, area, bases, columnOffsets, contiguous, opaque, k);
+        plain ? Rows<WriteMode::Replace, true>(target, area, bases, offsets, contiguous, opaque, k, texels)
+              : Rows<WriteMode::Replace, false>(target, area, bases, offsets, contiguous, opaque, k, texels);
     else
-        plain ? Rows<WriteMode::Blend, true>(target, area, bases, columnOffsets, contiguous, opaque, k)
-              : Rows<WriteMode::Blend, false>(target, area, bases, columnOffsets, contiguous, opaque, k);
+        plain ? Rows<WriteMode::Blend, true>(target, area, bases, offsets, contiguous, opaque, k, texels)
+              : Rows<WriteMode::Blend, false>(target, area, bases, offsets, contiguous, opaque, k, texels);
 }
 }

@@ -31,7 +31,9 @@ struct SectionDraw
 struct DrawScratch
 {
     std::vector<int32_t> offsets;
+    std::vector<int32_t> rowIndices;
     std::vector<const uint32_t*> rows;
+    std::vector<uint32_t> texels;
 };
 void DrawSectionPixels(const Surface& target, const SectionDraw& draw, int64_t x, int64_t y, WriteMode mode,
                        DrawScratch& scratch);

@@ -1,9 +1,8 @@
 #include "Actors/DObject.h"
 
-#include "Actors/ActorFrame.h"
 #include "Actors/GameTileFlags.h"
 #include "Actors/Human.h"
-#include "App/Frame/CVFrameApp.h"
+#include "Quellon2013.h"
 #include "Data/AnimationAdvance.h"
 #include "World/JREngine.h"
 #include "World/ObjectEvent.h"
@@ -118,7 +117,7 @@ void DObject::SetAnimation(const std::string& name)
     if (animationName == name)
         return;
     animationName = name;
-    CVFrameApp* frame = ActorFrame();
+    Quellon2013* frame = Quellon2013::Instance();
     animationPos = frame ? frame->AnimationPos(name.c_str()) : ::AnimationPos(0);
 }
 
@@ -130,7 +129,7 @@ void DObject::SetImage(const std::string& name)
 
 ImageSection DObject::PictureSection() const
 {
-    CVFrameApp* frame = ActorFrame();
+    Quellon2013* frame = Quellon2013::Instance();
     if (!frame)
         return ImageSection();
     if (!animationName.empty())

@@ -10,7 +10,9 @@
 // tick every 0.05 seconds, the frame time split exactly at the ticks; drift
 // on flow tiles, a lifetime, the tile flags under the actor, and animations
 // or still images by name. The raptor and every type without an actor of
-// its own are plain DObjects.
+// its own are plain DObjects. Names are looked up, and actors that draw
+// themselves draw, through the application object; without one they look
+// up and draw nothing.
 class DObject : public QZ::Gamebase::GameObject
 {
 public:

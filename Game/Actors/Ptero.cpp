@@ -1,7 +1,6 @@
 #include "Actors/Ptero.h"
 
-#include "Actors/ActorFrame.h"
-#include "App/Frame/CVFrameApp.h"
+#include "Quellon2013.h"
 #include "App/VRenderer.h"
 #include "World/JREngine.h"
 #include "World/ObjectEvent.h"
@@ -75,7 +74,7 @@ void Ptero::HandleMessage(JREngine& engine, ObjectEvent& event)
 {
     if (event.kind == ObjectEventKind::DrawYourself)
     {
-        CVFrameApp* frame = ActorFrame();
+        Quellon2013* frame = Quellon2013::Instance();
         if (VRenderer* renderer = frame ? frame->GetRenderer() : nullptr)
         {
             const ImageSection section = PictureSection();

@@ -1,7 +1,6 @@
 #include "Actors/Scream.h"
 
-#include "Actors/ActorFrame.h"
-#include "App/Frame/CVFrameApp.h"
+#include "Quellon2013.h"
 #include "App/VRenderer.h"
 #include "World/JREngine.h"
 #include "World/ObjectEvent.h"
@@ -28,7 +27,7 @@ void Scream::HandleMessage(JREngine& engine, ObjectEvent& event)
 {
     if (event.kind == ObjectEventKind::DrawYourself)
     {
-        CVFrameApp* frame = ActorFrame();
+        Quellon2013* frame = Quellon2013::Instance();
         if (VRenderer* renderer = frame ? frame->GetRenderer() : nullptr)
         {
             renderer->SetBlendMode(6);

@@ -2,8 +2,7 @@
 
 #include "../App/RecordingRenderer.h"
 
-#include "Actors/ActorFrame.h"
-#include "App/Frame/CVFrameApp.h"
+#include "Quellon2013.h"
 #include "Data/VAsset.h"
 #include "Data/VAssetLoader.h"
 #include "World/ObjectEvent.h"
@@ -55,40 +54,44 @@ public:
     std::vector<std::array<QuadCorner, 4>> quads;
 };
 
-// A frame that draws with the given renderer.
-class DrawingFrame : public CVFrameApp
+// An application that draws with the given renderer.
+class DrawingApplication : public Quellon2013
 {
 public:
-    explicit DrawingFrame(VRenderer* renderer) { m_renderer = renderer; }
-    ~DrawingFrame() override { m_renderer = nullptr; }
+    explicit DrawingApplication(VRenderer* renderer) { m_renderer = renderer; }
+    ~DrawingApplication() override { m_renderer = nullptr; }
 };
 
 class ActorDrawTest : public ActorWorld
 {
 protected:
-    ActorDrawTest() : frame(&renderer)
+    ActorDrawTest() : frame(std::make_unique<DrawingApplication>(&renderer))
     {
         FILE* file = std::fopen("actor_draw.assetproject", "wb");
         std::fputs(Project, file);
         std::fclose(file);
         EXPECT_TRUE(VAssetLoader::Instance().LoadProject("actor_draw.assetproject"));
-        EXPECT_TRUE(frame.CreateAssets());
+        EXPECT_TRUE(frame->CreateAssets());
         // The world plays the frame's animations.
-        animations = frame.GetAnimations();
+        animations = frame->GetAnimations();
         texture = renderer.CreateTexture(64, 64, 0, 0);
         Install("ActorDraw.Wing.1", ImageSection(texture, 0, 0, 40, 20, 0));
         Install("ActorDraw.Wing.2", ImageSection(texture, 0, 20, 40, 20, 0));
         Install("ActorDraw.Wave", ImageSection(texture, 0, 40, 16, 16, 0));
         renderer.calls.clear();
-        SetActorFrame(&frame);
         Load(25, 18);
     }
-    ~ActorDrawTest() override
+    ~ActorDrawTest() override { Release(); }
+
+    // The modules' assets go first, then the application's.
+    void Release()
     {
-        SetActorFrame(nullptr);
         for (uint32_t index : installed)
             VAssetLoader::Instance().SetAsset(AssetImageSection, index, nullptr);
-        frame.ReleaseAssets();
+        installed.clear();
+        if (frame)
+            frame->ReleaseAssets();
+        frame.reset();
     }
 
     void Install(const char* name, const ImageSection& section)
@@ -108,7 +111,7 @@ protected:
     }
 
     QuadRenderer renderer;
-    DrawingFrame frame;
+    std::unique_ptr<DrawingApplication> frame;
     VTexture* texture = nullptr;
     std::vector<std::unique_ptr<SectionAsset>> assets;
     std::vector<uint32_t> installed;
@@ -188,15 +191,15 @@ TEST_F(ActorDrawTest, ARoarWaveDrawsFadedAtItsScrolledPosition)
     }
 }
 
-TEST_F(ActorDrawTest, OtherEventsAndNoFrameDrawNothing)
+TEST_F(ActorDrawTest, OtherEventsAndNoApplicationDrawNothing)
 {
     auto* wave = Spawn<Scream>(Scream::TypeName, 100, 50);
     auto* ptero = Spawn<Ptero>("Ptero", 400, 300);
     engine.SendEvent(wave, ObjectEvent(ObjectEventKind::Frightened, nullptr, 0));
     engine.SendEvent(ptero, ObjectEvent(ObjectEventKind::Frightened, nullptr, 0));
     EXPECT_TRUE(renderer.calls.empty());
-    SetActorFrame(nullptr);
-    ASSERT_EQ(ActorFrame(), nullptr) << "no window in the tests";
+    Release();
+    ASSERT_EQ(Quellon2013::Instance(), nullptr);
     engine.SendEvent(wave, ObjectEvent(ObjectEventKind::DrawYourself, Point()));
     engine.SendEvent(ptero, ObjectEvent(ObjectEventKind::DrawYourself, Point()));
     EXPECT_TRUE(renderer.calls.empty());

@@ -164,6 +164,35 @@ TEST(MapFileTest, BadInputFailsCleanly)
     EXPECT_EQ(map.Layers()[0]->AsTileLayer()->CellCount(), 0);
 }
 
+// A file cut anywhere inside a chunk's payload fails its load; cut at a
+// chunk's start or inside its header, it loads what came before.
+TEST(MapFileTest, TruncationAtEachByteFailsInsideAPayload)
+{
+    const MapFile fixture = Fixture();
+    const ByteBuffer bytes = fixture.ToBytes();
+    std::vector<std::pair<uint32_t, uint32_t>> payloads;
+    uint32_t at = 0;
+    for (const MapRecord& record : fixture.records)
+    {
+        const uint32_t size = MapFile::Encode(record).Size();
+        payloads.emplace_back(at + 6, at + 6 + size);
+        at += 6 + size;
+    }
+    for (uint32_t cut = 0; cut < bytes.Size(); ++cut)
+    {
+        bool insidePayload = false;
+        for (const auto& [begin, end] : payloads)
+            insidePayload = insidePayload || (cut >= begin && cut < end);
+        LayeredMap map;
+        LoadCounter counter;
+        ObjectFactory factory;
+        factory.Bind<&LoadCounter::Create>(&counter);
+        map.SetObjectFactory(factory);
+        EXPECT_EQ(LoadBytes(map, bytes.SubBuffer(0, cut)), !insidePayload) << cut;
+        EXPECT_LE(map.Layers().size(), 2u);
+    }
+}
+
 TEST(MapFileTest, MainAsASectionedLayerIsNoGrid)
 {
     MapFile file;

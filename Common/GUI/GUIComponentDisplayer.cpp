@@ -1,11 +1,8 @@
 #include "GUI/GUIComponentDisplayer.h"
 
-#include "App/ImageAssetRecord.h"
 #include "App/VRenderer.h"
-#include "Data/IAssetLoader.h"
-#include "Data/VAsset.h"
 #include "GUI/GUIScreen.h"
-#include "Util/DebugLog.h"
+#include "GUI/ScreenImage.h"
 
 #include <algorithm>
 
@@ -100,26 +97,8 @@ void GUIComponentDisplayer::DisplayBackground()
     auto* screen = first->ClassName() == "Screen" ? dynamic_cast<GUIScreen*>(first) : nullptr;
     if (!screen || screen->ImageName().empty())
         return;
-    QZ::IEnvironment* environment = GetEnvironment();
-    QZ::IService* service = environment ? environment->GetService("AssetLoader") : nullptr;
-    if (m_background.GetTiles().empty() && service)
-    {
-        auto* loader = static_cast<Vantor::Asset::IAssetLoader*>(service);
-        const std::string& name = screen->ImageName();
-        Vantor::Asset::VAsset* asset = loader->Asset(Vantor::Asset::AssetImage, name.c_str());
-        auto* record = asset ? static_cast<const ImageAssetRecord*>(asset->Get("Texture")) : nullptr;
-        if (!record)
-            DebugLog("GUIComponentDisplayer::DisplayBackground Image (%s) not found", name.c_str());
-        else if (record->fileName)
-        {
-            m_background.Attach(m_renderer, m_textureProducer);
-            if (m_background.GetFileName() != record->fileName)
-            {
-                m_background.Release();
-                m_background.Load(record->fileName, 256, 256);
-            }
-        }
-    }
+    GUI::LoadScreenImage(m_background, m_renderer, m_textureProducer, GetEnvironment(), screen->ImageName(),
+                         "GUIComponentDisplayer::DisplayBackground");
     m_renderer->SetBlendMode(1);
     m_background.Display(m_renderer, 0, 0, 0xFFFFFFFFu);
 }

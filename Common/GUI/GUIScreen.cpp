@@ -1,12 +1,9 @@
 #include "GUI/GUIScreen.h"
 
-#include "App/ImageAssetRecord.h"
 #include "App/VRenderer.h"
-#include "Data/IAssetLoader.h"
-#include "Data/VAsset.h"
 #include "Data/XMLElement.h"
 #include "GUI/GUIComponentDisplayer.h"
-#include "Util/DebugLog.h"
+#include "GUI/ScreenImage.h"
 
 GUIScreen::GUIScreen(int32_t x, int32_t y, int32_t width, int32_t height, int32_t id)
     : GUIComponent(x, y, width, height, id), m_background(nullptr, nullptr)
@@ -43,24 +40,7 @@ void GUIScreen::DisplayOnPage(VRenderer* renderer, int x, int y)
     if (m_container == m_container->TopLevelContainer() && m_container->FirstChild() == this)
         return;
     GUIComponentDisplayer& root = GUIComponentDisplayer::Instance();
-    QZ::IEnvironment* environment = root.GetEnvironment();
-    QZ::IService* service = environment ? environment->GetService("AssetLoader") : nullptr;
-    if (m_background.GetTiles().empty() && service)
-    {
-        auto* loader = static_cast<Vantor::Asset::IAssetLoader*>(service);
-        Vantor::Asset::VAsset* asset = loader->Asset(Vantor::Asset::AssetImage, m_imageName.c_str());
-        auto* record = asset ? static_cast<const ImageAssetRecord*>(asset->Get("Texture")) : nullptr;
-        if (!record)
-            DebugLog("GUIScreen::DisplayOnPage Image (%s) not found", m_imageName.c_str());
-        else if (record->fileName)
-        {
-            m_background.Attach(renderer, root.TextureProducer());
-            if (m_background.GetFileName() != record->fileName)
-            {
-                m_background.Release();
-                m_background.Load(record->fileName, 256, 256);
-            }
-        }
-    }
+    GUI::LoadScreenImage(m_background, renderer, root.TextureProducer(), root.GetEnvironment(), m_imageName,
+                         "GUIScreen::DisplayOnPage");
     m_background.Display(renderer, x, y, 0xFFFFFFFFu);
 }

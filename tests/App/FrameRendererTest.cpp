@@ -1,3 +1,4 @@
+#include "App/ProgramRunner.h"
 #include "App/VHugeTexture.h"
 #include "Data/EventQueue.h"
 #include "Grafik/ImageData.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -431,4 +433,51 @@ TEST(FrameLoopTest, AnInactiveWindowDoesNotUpdateYetClosingQuits)
     EXPECT_TRUE(frame.updates.empty());
     EXPECT_EQ(frame.exitCalls, 1);
     EXPECT_FALSE(IsWindow(frame.GetWindow()));
+}
+
+TEST(FrameRunTest, AProgramWithAStaticFrameEndsWithItsShutDownCode)
+{
+    DWORD code = 0;
+    const std::string command = "\"" + AppPathString("FrameSmoke.exe") + "\"";
+    ASSERT_TRUE(Win::Util::RunProgramAndWait(command.c_str(), &code, SW_HIDE));
+    EXPECT_EQ(code, 3u);
+}
+
+TEST(FrameConfigTest, TheConfigurationLoadsItsModulesFromTheProgramFolder)
+{
+    const std::string path = AppPathString("vantor.cfg");
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << "<?xml version='1.0' encoding='ISO-8859-1'?>\r\n<Config><VantorConfig>"
+                "<Renderer Windowed=\"Yes\" Depth=\"32\">stubrender_a.txt</Renderer>"
+                "<Sound>fake_brenmoor_good.dll</Sound><Input>sub\\fake_tellisk_good.dll</Input>"
+                "</VantorConfig></Config>\r\n";
+    }
+    TestProbe probe;
+    TestFrameApp frame;
+    frame.LoadConfig();
+    DeleteFileA(path.c_str());
+
+    ASSERT_NE(frame.GetRenderer(), nullptr);
+    EXPECT_TRUE(ModuleLoaded("stubrender_a.dll"));
+    EXPECT_EQ(frame.ConfiguredDepth(), 32);
+    EXPECT_FALSE(frame.ConfiguredFullScreen());
+    EXPECT_TRUE(ModuleLoaded("fake_brenmoor_good.dll"));
+    EXPECT_EQ(frame.ConfiguredSoundModule(), "fake_brenmoor_good.dll");
+    EXPECT_EQ(frame.ConfiguredMusicModule(), "");
+    EXPECT_EQ(frame.ConfiguredInputModule(), "");
+    EXPECT_EQ(frame.GetInput(), nullptr);
+    frame.UnloadRenderer();
+}
+
+TEST(FrameConfigTest, TheCommandLineStartsWithTheProgram)
+{
+    TestFrameApp frame;
+    frame.SplitCommandLine();
+    ASSERT_FALSE(frame.CommandLineItems().empty());
+    const std::string& program = frame.CommandLineItems().front();
+    EXPECT_TRUE(program.ends_with("AppTests.exe")) << program;
+    EXPECT_LE(frame.CommandLineText().size(), 267u);
+    EXPECT_FALSE(frame.HasSwitch("w"));
+    EXPECT_FALSE(frame.HasSwitch("AppTests.exe"));
 }

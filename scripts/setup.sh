@@ -69,6 +69,15 @@ fetch_source() { # package -> prints the unpacked folder
             rm -rf "$DEPS/src/$pkg"[-_]*
         done
         dir="$(find "$DEPS/src" -maxdepth 1 -type d -name "$pkg-*" | head -n1)"
+        # A mirror may lack the Debian changes of a package: its checked
+        # upstream archive alone is then unpacked.
+        if [[ -z "$dir" ]]; then
+            (cd "$DEPS/src" && apt-get "${APT_OPTS[@]}" source --download-only -q "$pkg" >&2) || true
+            local orig
+            orig="$(find "$DEPS/src" -maxdepth 1 -name "${pkg}_*.orig.tar.*" | head -n1)"
+            [[ -n "$orig" ]] && tar -xf "$orig" -C "$DEPS/src"
+            dir="$(find "$DEPS/src" -maxdepth 1 -type d -name "$pkg-*" | head -n1)"
+        fi
     fi
     [[ -n "$dir" ]] || { log "cannot fetch the source package $pkg" >&2; exit 1; }
     echo "$dir"
@@ -128,6 +137,40 @@ build_libvorbis() {
         -DOGG_INCLUDE_DIR="$PREFIX/include" -DOGG_LIBRARY="$PREFIX/lib/libogg.a"
 }
 
+# Peers for the benchmarks only: nothing of the engine links them.
+build_pugixml() {
+    [[ -f "$PREFIX/lib/libpugixml.a" ]] && return
+    cmake_dep pugixml "$(fetch_source pugixml)" -DBUILD_SHARED_LIBS=OFF -DPUGIXML_BUILD_TESTS=OFF
+}
+
+# Static, SSE2 and SSSE3 paths, no tests or demos.
+build_pixman() {
+    [[ -f "$PREFIX/lib/libpixman-1.a" ]] && return
+    local src
+    src="$(fetch_source pixman)/pixman"
+    log "building pixman"
+    local obj="$DEPS/obj/pixman"
+    rm -rf "$obj" && mkdir -p "$obj" "$PREFIX/lib" "$PREFIX/include/pixman-1"
+    printf '%s\n' '#define PACKAGE "pixman"' '#define USE_SSE2 1' '#define USE_SSSE3 1' \
+        '#define SIZEOF_LONG 4' '#define HAVE_BUILTIN_CLZ 1' '#define HAVE_GCC_VECTOR_EXTENSIONS 1' \
+        >"$obj/config.h"
+    local version major minor micro
+    version="$(sed -n "s/^ *version *: *'\([0-9.]*\)'.*/\1/p" "$src/../meson.build" | head -n1)"
+    IFS=. read -r major minor micro <<<"$version"
+    sed -e "s/@PIXMAN_VERSION_MAJOR@/$major/g" -e "s/@PIXMAN_VERSION_MINOR@/$minor/g" \
+        -e "s/@PIXMAN_VERSION_MICRO@/$micro/g" "$src/pixman-version.h.in" >"$obj/pixman-version.h"
+    local files=()
+    for c in $(sed -n "/^pixman_files = files(/,/)/s/^ *'\(pixman[a-z0-9-]*\.c\)',*/\1/p" "$src/meson.build"); do
+        files+=("$src/$c:")
+    done
+    files+=("$src/pixman-sse2.c:-msse2" "$src/pixman-ssse3.c:-mssse3")
+    printf '%s\n' "${files[@]}" | xargs -P "$JOBS" -I{} sh -c \
+        'f="${1%%:*}"; "$0" -O2 -DHAVE_CONFIG_H -I"$2" -I"$(dirname "$f")" ${1#*:} -c "$f" -o "$2/$(basename "$f" .c).o"' \
+        "$CC" {} "$obj"
+    "$TRIPLE-ar" rcs "$PREFIX/lib/libpixman-1.a" "$obj"/*.o
+    cp "$src/pixman.h" "$obj/pixman-version.h" "$PREFIX/include/pixman-1/"
+}
+
 init_wine() {
     "$ROOT/scripts/wine-prefix.sh"
 }
@@ -139,5 +182,7 @@ build_libpng
 build_benchmark
 build_libogg
 build_libvorbis
+build_pugixml
+build_pixman
 init_wine
 log "ready"

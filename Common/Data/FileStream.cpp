@@ -196,6 +196,70 @@ uint32_t FileStream::ReadBlock(void* buffer, uint32_t count)
     return count;
 }
 
+bool FileStream::FromCache(void* target, uint32_t count)
+{
+    FileStreamImpl& state = *m_state;
+    if (!m_open || state.cache.Size() - state.cacheOffset < count)
+        return false;
+    std::memcpy(target, state.cache.Data() + state.cacheOffset, count);
+    state.cacheOffset += count;
+    state.logicalPosition += count;
+    m_failed = false;
+    return true;
+}
+
+uint8_t FileStream::ReadU8()
+{
+    uint8_t value;
+    return FromCache(&value, 1) ? value : IIOStream::ReadU8();
+}
+
+uint16_t FileStream::ReadU16()
+{
+    uint16_t value;
+    return FromCache(&value, 2) ? value : IIOStream::ReadU16();
+}
+
+uint32_t FileStream::ReadU32()
+{
+    uint32_t value;
+    return FromCache(&value, 4) ? value : IIOStream::ReadU32();
+}
+
+uint64_t FileStream::ReadU64()
+{
+    uint64_t value;
+    return FromCache(&value, 8) ? value : IIOStream::ReadU64();
+}
+
+float FileStream::ReadF32()
+{
+    float value;
+    return FromCache(&value, 4) ? value : IIOStream::ReadF32();
+}
+
+// A line wholly in the cache is taken in one piece: every carriage return
+// but the one before the line feed is kept, as the byte-wise read does.
+bool FileStream::ReadLine(std::string& line)
+{
+    FileStreamImpl& state = *m_state;
+    if (m_open && state.cacheOffset < state.cache.Size())
+    {
+        const char* start = reinterpret_cast<const char*>(state.cache.Data()) + state.cacheOffset;
+        size_t available = state.cache.Size() - state.cacheOffset;
+        if (const void* feed = std::memchr(start, '\n', available))
+        {
+            size_t length = static_cast<const char*>(feed) - start;
+            line.assign(start, length > 0 && start[length - 1] == '\r' ? length - 1 : length);
+            state.cacheOffset += length + 1;
+            state.logicalPosition += length + 1;
+            m_failed = false;
+            return true;
+        }
+    }
+    return IIOStream::ReadLine(line);
+}
+
 bool FileStream::ReadExact(void* buffer, uint32_t count, uint32_t& read)
 {
     DWORD got = 0;
@@ -215,11 +279,7 @@ uint32_t FileStream::WriteBlock(const void* data, uint32_t count)
     if (state.handle == INVALID_HANDLE_VALUE || m_mode == 1)
         return 0;
     if (!state.cache.Empty())
-    {
-        state.EmptyCache();
-        state.filePosition = state.logicalPosition;
-        SetPosition(static_cast<int64_t>(state.logicalPosition), 0);
-    }
+        Resync();
     DWORD written = 0;
     m_lastError = WriteFile(state.handle, data, count, &written, nullptr) ? ERROR_SUCCESS : GetLastError();
     state.filePosition += written;
@@ -254,17 +314,27 @@ int32_t FileStream::SetPosition(int64_t offset, int32_t origin)
         return -1;
 
     state.EmptyCache();
-    DWORD moved = SetFilePointer(state.handle, static_cast<LONG>(target), nullptr, FILE_BEGIN);
-    if (moved == INVALID_SET_FILE_POINTER)
+    LARGE_INTEGER to;
+    to.QuadPart = target;
+    if (!SetFilePointerEx(state.handle, to, nullptr, FILE_BEGIN))
     {
         m_lastError = GetLastError();
-        SetFilePointer(state.handle, static_cast<LONG>(state.logicalPosition), nullptr, FILE_BEGIN);
-        state.filePosition = state.logicalPosition;
+        Resync();
         return -1;
     }
     state.logicalPosition = static_cast<uint64_t>(target);
     state.filePosition = static_cast<uint64_t>(target);
-    return static_cast<int32_t>(moved);
+    return static_cast<int32_t>(target);
+}
+
+void FileStream::Resync()
+{
+    FileStreamImpl& state = *m_state;
+    state.EmptyCache();
+    LARGE_INTEGER to;
+    to.QuadPart = static_cast<LONGLONG>(state.logicalPosition);
+    SetFilePointerEx(state.handle, to, nullptr, FILE_BEGIN);
+    state.filePosition = state.logicalPosition;
 }
 
 uint64_t FileStream::GetPosition()
@@ -282,12 +352,8 @@ void* FileStream::Handle() const
 void FileStream::SetCacheSize(uint32_t size)
 {
     m_cacheSize = size;
-    FileStreamImpl& state = *m_state;
-    if (state.handle == INVALID_HANDLE_VALUE)
-        return;
-    state.EmptyCache();
-    SetFilePointer(state.handle, static_cast<LONG>(state.logicalPosition), nullptr, FILE_BEGIN);
-    state.filePosition = state.logicalPosition;
+    if (m_state->handle != INVALID_HANDLE_VALUE)
+        Resync();
 }
 
 uint32_t FileStream::LastError() const

@@ -5,14 +5,16 @@
 namespace QZ::IO
 {
 // IIOStream over a Win32 file, for files below 2 GB. Reads of up to the cache
-// size (256 bytes) are served from a read-ahead cache filled by one system
-// read; larger reads go straight to the file; writes are not buffered.
+// size (DefaultCacheSize unless set) are served from a read-ahead cache
+// filled by one system read; larger reads go straight to the file; writes are
+// not buffered.
 // Copies share one file state (handle, cache and positions); the handle
 // closes when the last copy goes or when any copy calls Close.
 class FileStream : public IIOStream
 {
 public:
     class FileStreamImpl;
+    static constexpr uint32_t DefaultCacheSize = 256;
 
     FileStream();
     // Open at construction; test IsGood for the result.
@@ -30,6 +32,15 @@ public:
     bool IsGood() const override;
     uint64_t GetSize() override;
     uint32_t ReadBlock(void* buffer, uint32_t count) override;
+    // Served straight from the cache when it holds the bytes; the same
+    // results as the reads built on ReadBlock.
+    uint8_t ReadU8() override;
+    uint16_t ReadU16() override;
+    uint32_t ReadU32() override;
+    uint64_t ReadU64() override;
+    float ReadF32() override;
+    using IIOStream::ReadLine;
+    bool ReadLine(std::string& line) override;
     uint32_t WriteBlock(const void* data, uint32_t count) override;
     // A target before the start or past 2 GB returns -1 and keeps the
     // position; a target past the end of the file is allowed.
@@ -46,8 +57,12 @@ public:
 private:
     bool Adopt(void* handle);
     bool ReadExact(void* buffer, uint32_t count, uint32_t& read);
+    // Takes count bytes from the cache when it holds them all.
+    bool FromCache(void* target, uint32_t count);
+    // Forgets the cache and moves the file to the logical position.
+    void Resync();
 
-    uint32_t m_cacheSize = 256;
+    uint32_t m_cacheSize = DefaultCacheSize;
     uint32_t m_lastError = 0;
     RefPtr<FileStreamImpl> m_state;
 };

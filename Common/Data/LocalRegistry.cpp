@@ -39,25 +39,28 @@ XMLElement* ChildOfType(const XMLElement* parent, const std::string& type)
     return nullptr;
 }
 
-// The types from below the root down to the element, joined by "."; false
-// when the element does not lie below the root.
-bool KeyBelow(const XMLElement* root, const XMLElement* element, std::string& key)
+// Deeper elements are no key the registry writes; they are skipped.
+constexpr int MaxKeyDepth = 64;
+
+// Each element below parent is stored under the types from below the root
+// down to it, joined by "."; key holds parent's and grows as the walk descends.
+void ReadBelow(LocalRegistry& registry, const XMLElement* parent, std::string& key, int depth, bool& tooDeep)
 {
-    std::vector<const std::string*> types;
-    for (; element != root; element = element->Parent())
+    for (XMLElementIterator it(parent->FirstChild()); it != XMLElementIterator::End(); it = it.Next())
     {
-        if (element == nullptr)
-            return false;
-        types.push_back(&element->Type());
-    }
-    key.clear();
-    for (auto type = types.rbegin(); type != types.rend(); ++type)
-    {
-        if (type != types.rbegin())
+        if (depth > MaxKeyDepth)
+        {
+            tooDeep = true;
+            return;
+        }
+        const size_t length = key.size();
+        if (length)
             key += '.';
-        key += **type;
+        key += it->Type();
+        registry.SetString(key, it->Content());
+        ReadBelow(registry, it.Element(), key, depth + 1, tooDeep);
+        key.resize(length);
     }
-    return true;
 }
 }
 
@@ -351,8 +354,10 @@ bool LocalRegistry::ReadXML(const XML& document)
     if (root == nullptr)
         return false;
     std::string key;
-    for (XMLElementIterator it(root->FirstChild()); KeyBelow(root, it.Element(), key); it = it.NextDepthFirst())
-        SetString(key, it->Content());
+    bool tooDeep = false;
+    ReadBelow(*this, root, key, 1, tooDeep);
+    if (tooDeep)
+        DebugLog("LocalRegistry::ReadXML Elements nested deeper than %d levels skipped", MaxKeyDepth);
     return true;
 }
 

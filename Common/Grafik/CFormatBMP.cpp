@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <memory>
+#include <new>
 
 using QZ::Graphic::ImageData;
 using QZ::Graphic::ReadLE16;
@@ -108,6 +109,17 @@ void DecodeRunLength(IIOStream& file, ImageData& image, bool bottomUp, bool nibb
     }
 }
 
+void FiveSixFiveToFiveFiveFive(uint8_t* row, uint32_t pixels)
+{
+    for (uint32_t i = 0; i < pixels; ++i, row += 2)
+    {
+        uint32_t p = ReadLE16(row);
+        p = (p >> 1 & 0x7FE0) | (p & 0x1F);
+        row[0] = uint8_t(p);
+        row[1] = uint8_t(p >> 8);
+    }
+}
+
 uint32_t FormatOfBitCount(uint32_t bits)
 {
     switch (bits)
@@ -172,7 +184,9 @@ bool CFormatBMP::CanSave(const ImageData* image)
     }
 }
 
-ImageSet* CFormatBMP::Load(const char* path)
+namespace
+{
+ImageSet* ReadBitmap(const char* path)
 {
     QZ::IO::FileStream file(path, 1);
     if (!file.IsGood())
@@ -210,40 +224,63 @@ ImageSet* CFormatBMP::Load(const char* path)
     else if (bits == 32 && compression == 3)
         SkipBytes(file, 12);
 
-    auto image = std::make_unique<ImageData>();
-    if (!image->CreateData(width, int(height), fiveSixFive ? QZ::Graphic::FormatR5G6B5 : format, 0))
-        return nullptr;
-
+    uint8_t table[256 * 4] = {};
+    uint32_t entries = 0;
     if (bits <= 8)
     {
         uint32_t tableSize = 1u << bits;
-        uint32_t entries = colorsUsed == 0 || colorsUsed > tableSize ? tableSize : colorsUsed;
-        uint8_t table[256 * 4] = {};
+        entries = colorsUsed == 0 || colorsUsed > tableSize ? tableSize : colorsUsed;
         file.ReadBlock(table, entries * 4);
-        for (uint32_t i = 0; i < entries; ++i)
-            image->GetPalette().SetColor(i, table[i * 4 + 2], table[i * 4 + 1], table[i * 4]);
     }
 
-    if ((bits == 8 && compression == 1) || (bits == 4 && compression == 2))
+    bool runLength = (bits == 8 && compression == 1) || (bits == 4 && compression == 2);
+    uint32_t rowBytes = uint32_t(ImageData::LineBytesOf(format, width));
+    uint32_t pad = (4 - rowBytes % 4) % 4;
+    // A run of up to 255 pixels takes two bytes.
+    if (DeclaresMoreThanItHolds(uint64_t(runLength ? rowBytes : rowBytes + pad) * uint64_t(height), file.BytesLeft(),
+                                runLength ? 128 : 1))
+    {
+        DebugLog("CFormatBMP::Load  size %dx%d is more than the file holds.\n", int(width), int(storedHeight));
+        return nullptr;
+    }
+
+    // 5-6-5 rows become 5-5-5 in place as they are read.
+    auto image = std::make_unique<ImageData>();
+    if (!image->CreateData(width, int(height), format, 0))
+        return nullptr;
+    for (uint32_t i = 0; i < entries; ++i)
+        image->GetPalette().SetColor(i, table[i * 4 + 2], table[i * 4 + 1], table[i * 4]);
+
+    if (runLength)
         DecodeRunLength(file, *image, bottomUp, bits == 4);
     else
-    {
-        uint32_t rowBytes = uint32_t(image->GetLineBytes());
-        uint32_t pad = (4 - rowBytes % 4) % 4;
         for (long long i = 0; i < height; ++i)
         {
-            int row = int(bottomUp ? height - 1 - i : i);
-            if (file.ReadBlock(image->GetRow(row), rowBytes) != rowBytes)
+            uint8_t* row = image->GetRow(int(bottomUp ? height - 1 - i : i));
+            if (file.ReadBlock(row, rowBytes) != rowBytes)
                 break;
+            if (fiveSixFive)
+                FiveSixFiveToFiveFiveFive(row, uint32_t(width));
             SkipBytes(file, pad);
         }
-    }
-    if (fiveSixFive && !image->ConvertSelfTo(QZ::Graphic::FormatX1R5G5B5, 0, 0, 0, 0, 0, 0, 0))
-        return nullptr;
 
     auto set = std::make_unique<ImageSet>();
     set->AddFrame(image.release(), nullptr);
     return set.release();
+}
+}
+
+ImageSet* CFormatBMP::Load(const char* path)
+{
+    try
+    {
+        return ReadBitmap(path);
+    }
+    catch (const std::bad_alloc&)
+    {
+        DebugLog("CFormatBMP::Load  out of memory.\n");
+        return nullptr;
+    }
 }
 
 bool CFormatBMP::Save(const char* path, const ImageData* image, const ImageData*)

@@ -5,10 +5,12 @@
 #include "Grafik/ImageFormatManager.h"
 #include "Grafik/ImageSet.h"
 #include "Grafik/PngDecoder.h"
+#include "Util/DebugLog.h"
 
 #include <png.h>
 
 #include <memory>
+#include <new>
 #include <vector>
 
 using QZ::Graphic::ImageData;
@@ -57,15 +59,29 @@ bool ReadImage(PngDecoder& decoder, const PngHeader& header, ImageData& image, s
         if (header.bitDepth != 8 || header.channels != 2 || !image.CreateData(width, height, QZ::Graphic::FormatP8, 0) ||
             !mask->CreateData(width, height, QZ::Graphic::FormatP8, 0))
             return false;
-        std::vector<uint8_t> decoded(pixels * 2);
-        if (!decoder.ReadRows(RowsOf(decoded.data(), header.rowBytes, header.height).data()))
-            return false;
-        uint8_t* grey = image.GetBuffer();
-        uint8_t* alpha = mask->GetBuffer();
-        for (size_t i = 0; i < pixels; ++i)
+        auto split = [&image, &mask, width](uint32_t y, const uint8_t* pairs) {
+            uint8_t* grey = image.GetRow(int(y));
+            uint8_t* alpha = mask->GetRow(int(y));
+            for (int x = 0; x < width; ++x)
+            {
+                grey[x] = pairs[x * 2];
+                alpha[x] = pairs[x * 2 + 1];
+            }
+        };
+        // Interlaced rows are only whole after the last pass.
+        if (header.interlaced)
         {
-            grey[i] = decoded[i * 2];
-            alpha[i] = decoded[i * 2 + 1];
+            std::vector<uint8_t> decoded(pixels * 2);
+            if (!decoder.ReadRows(RowsOf(decoded.data(), header.rowBytes, header.height).data()))
+                return false;
+            for (uint32_t y = 0; y < header.height; ++y)
+                split(y, decoded.data() + size_t(y) * header.rowBytes);
+        }
+        else
+        {
+            std::vector<uint8_t> row(header.rowBytes);
+            if (!decoder.ReadEachRow(row.data(), header.height, split))
+                return false;
         }
         image.SetPalette(Palette::GreyRamp(256));
         return true;
@@ -128,10 +144,10 @@ bool CFormatPNG::Save(const char*, const ImageData*, const ImageData*)
     return false;
 }
 
-ImageSet* CFormatPNG::Load(const char* path)
+namespace
 {
-    if (!IsFileOfType(path))
-        return nullptr;
+ImageSet* ReadPng(const char* path)
+{
     QZ::IO::FileStream file(path, 1);
     if (!file.IsGood())
         return nullptr;
@@ -149,4 +165,20 @@ ImageSet* CFormatPNG::Load(const char* path)
     auto set = std::make_unique<ImageSet>();
     set->AddFrame(image.release(), mask.release());
     return set.release();
+}
+}
+
+ImageSet* CFormatPNG::Load(const char* path)
+{
+    if (!IsFileOfType(path))
+        return nullptr;
+    try
+    {
+        return ReadPng(path);
+    }
+    catch (const std::bad_alloc&)
+    {
+        DebugLog("CFormatPNG::Load out of memory.");
+        return nullptr;
+    }
 }

@@ -7,9 +7,11 @@
 #include "Grafik/ImageFormatManager.h"
 #include "Grafik/ImageLimits.h"
 #include "Grafik/ImageSet.h"
+#include "Util/DebugLog.h"
 
 #include <cstring>
 #include <memory>
+#include <new>
 
 using QZ::Graphic::ImageData;
 using QZ::Graphic::ReadLE16;
@@ -120,7 +122,9 @@ bool CFormatTGA::CanSave(const ImageData* image)
     }
 }
 
-ImageSet* CFormatTGA::Load(const char* path)
+namespace
+{
+ImageSet* ReadTarga(const char* path)
 {
     QZ::IO::FileStream file(path, 1);
     if (!file.IsGood())
@@ -159,6 +163,17 @@ ImageSet* CFormatTGA::Load(const char* path)
     }
     if (!IsAcceptedImageSide(width) || !IsAcceptedImageSide(height) || (hasMap && mapEntryBytes == 0))
         return nullptr;
+    uint32_t pixelBytes = depth / 8;
+    bool runLength = type == 9 || type == 10 || type == 11;
+    uint64_t mapBytes = hasMap ? uint64_t(mapLength) * mapEntryBytes : 0;
+    uint64_t left = file.BytesLeft();
+    left = left > idLength + mapBytes ? left - idLength - mapBytes : 0;
+    // A packet of one pixel repeats it up to 128 times.
+    if (DeclaresMoreThanItHolds(uint64_t(width) * uint64_t(height) * pixelBytes, left, runLength ? 128 : 1))
+    {
+        DebugLog("CFormatTGA::Load size %dx%d is more than the file holds.", width, height);
+        return nullptr;
+    }
     auto image = std::make_unique<ImageData>();
     if (!image->CreateData(width, height, format, 0))
         return nullptr;
@@ -171,8 +186,7 @@ ImageSet* CFormatTGA::Load(const char* path)
     if (!hasMap && depth == 8)
         image->SetPalette(Palette::GreyRamp(256));
 
-    uint32_t pixelBytes = depth / 8;
-    if (type == 9 || type == 10 || type == 11)
+    if (runLength)
         DecodeRunLength(file, *image, pixelBytes, topDown);
     else
     {
@@ -184,6 +198,20 @@ ImageSet* CFormatTGA::Load(const char* path)
     auto set = std::make_unique<ImageSet>();
     set->AddFrame(image.release(), nullptr);
     return set.release();
+}
+}
+
+ImageSet* CFormatTGA::Load(const char* path)
+{
+    try
+    {
+        return ReadTarga(path);
+    }
+    catch (const std::bad_alloc&)
+    {
+        DebugLog("CFormatTGA::Load out of memory.");
+        return nullptr;
+    }
 }
 
 bool CFormatTGA::Save(const char* path, const ImageData* image, const ImageData* mask)

@@ -13,6 +13,7 @@
 namespace
 {
 constexpr size_t ReadBlockSize = 64 * 1024;
+constexpr uint64_t ZlibMostExpansion = 1032;
 
 void OnError(png_structp png, png_const_charp message)
 {
@@ -77,6 +78,13 @@ bool PngDecoder::ReadHeader(PngHeader& header)
     png_set_read_fn(m_png, this, ReadFromStream);
     png_set_sig_bytes(m_png, 8);
     png_read_info(m_png, m_info);
+    // zlib inflates at most about 1032 to 1: more decoded bytes than that
+    // from the whole file is a lying header, refused before any image is made.
+    uint64_t decoded = uint64_t(png_get_image_height(m_png, m_info)) *
+                       (1 + (uint64_t(png_get_image_width(m_png, m_info)) * png_get_bit_depth(m_png, m_info) *
+                                 png_get_channels(m_png, m_info) + 7) / 8);
+    if (decoded > ZlibMostExpansion * m_stream.GetSize() + ImageSlackBytes)
+        png_error(m_png, "more pixels than the file could hold");
     if (png_get_bit_depth(m_png, m_info) == 16)
         png_set_strip_16(m_png);
     if (png_get_valid(m_png, m_info, PNG_INFO_tRNS))
@@ -93,6 +101,7 @@ bool PngDecoder::ReadHeader(PngHeader& header)
     header.height = height;
     header.rowBytes = png_get_rowbytes(m_png, m_info);
     header.channels = png_get_channels(m_png, m_info);
+    header.interlaced = png_get_interlace_type(m_png, m_info) != PNG_INTERLACE_NONE;
     if (header.rowBytes == 0 || height == 0 || header.rowBytes > SIZE_MAX / height)
         png_error(m_png, "image too large");
 
@@ -116,6 +125,19 @@ bool PngDecoder::ReadRows(uint8_t* const* rows)
     if (setjmp(png_jmpbuf(m_png)))
         return false;
     png_read_image(m_png, const_cast<png_bytepp>(rows));
+    png_read_end(m_png, nullptr);
+    return true;
+}
+
+bool PngDecoder::ReadEachRow(uint8_t* row, uint32_t height, const std::function<void(uint32_t, const uint8_t*)>& use)
+{
+    if (setjmp(png_jmpbuf(m_png)))
+        return false;
+    for (uint32_t y = 0; y < height; ++y)
+    {
+        png_read_row(m_png, row, nullptr);
+        use(y, row);
+    }
     png_read_end(m_png, nullptr);
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class IIOStream;
@@ -18,6 +19,7 @@ struct PngHeader
     int colorType = 0;
     size_t rowBytes = 0;
     int channels = 0;
+    bool interlaced = false;
     int paletteCount = 0;
     uint8_t palette[256 * 3] = {};
 };
@@ -38,6 +40,9 @@ public:
     // Fills rows (the header's height of them, rowBytes each); false on any
     // libpng error. Only after a successful ReadHeader.
     bool ReadRows(uint8_t* const* rows);
+    // Non-interlaced images: each of height rows in turn into row (rowBytes
+    // long), then handed to use. False on any libpng error.
+    bool ReadEachRow(uint8_t* row, uint32_t height, const std::function<void(uint32_t, const uint8_t*)>& use);
 
 private:
     static void ReadFromStream(png_struct_def* png, uint8_t* target, size_t count);

@@ -49,51 +49,68 @@ struct Reference
     }
 };
 
-// Read lengths cluster around the cache size, where the cache logic turns.
-uint32_t ReadLength(std::mt19937& random)
+// Read lengths cluster where the cache logic turns: a few bytes, the cache
+// size, and the bytes left in the file.
+uint32_t ReadLength(std::mt19937& random, uint32_t cacheSize, const Reference& reference)
 {
-    switch (random() % 4)
+    uint64_t left = reference.position < reference.bytes.size() ? reference.bytes.size() - reference.position : 0;
+    switch (random() % 5)
     {
     case 0:
         return random() % 9;
     case 1:
-        return 250 + random() % 12;
+        return cacheSize - 8 + random() % 17;
     case 2:
-        return random() % 256;
+        return uint32_t(left > 2 ? left - 2 + random() % 5 : random() % 5);
+    case 3:
+        return random() % cacheSize;
     default:
-        return random() % 800;
+        return random() % (3 * cacheSize);
     }
 }
 
+// Seek targets near the edges of the caches the reads fill.
+int64_t CacheEdge(std::mt19937& random, uint32_t cacheSize, const Reference& reference)
+{
+    uint64_t edges = reference.bytes.size() / cacheSize + 1;
+    return static_cast<int64_t>(random() % edges * cacheSize) + static_cast<int64_t>(random() % 5) - 2;
+}
+
+// Line feeds and carriage returns are frequent, so lines end inside a cache
+// and across its edge.
 std::string RandomBytes(std::mt19937& random, uint32_t count)
 {
     std::string bytes(count, '\0');
     for (char& byte : bytes)
-        byte = static_cast<char>(random());
+        byte = random() % 24 == 0 ? (random() % 3 ? '\n' : '\r') : static_cast<char>(random());
     return bytes;
 }
 
-void RunModel(uint32_t seed, int steps)
+// cacheSize 0 keeps the stream's default.
+void RunModel(uint32_t seed, int steps, uint32_t cacheSize)
 {
     TempFile file("model_" + std::to_string(seed) + ".bin");
     std::mt19937 random(seed);
+    uint32_t span = cacheSize ? cacheSize : FileStream::DefaultCacheSize;
     Reference reference;
-    reference.bytes = RandomBytes(random, random() % 3000);
+    reference.bytes = RandomBytes(random, random() % (4 * span + 3000));
     file.Write(reference.bytes);
 
     FileStream stream(file.Path(), 3);
     ASSERT_TRUE(stream.IsGood());
+    if (cacheSize)
+        stream.SetCacheSize(cacheSize);
     for (int step = 0; step < steps; ++step)
     {
         SCOPED_TRACE(testing::Message() << "seed " << seed << " step " << step);
-        switch (random() % 10)
+        switch (random() % 12)
         {
         case 0:
         case 1:
         case 2:
         case 3:
         {
-            uint32_t count = ReadLength(random);
+            uint32_t count = ReadLength(random, span, reference);
             std::string expected = reference.Read(count);
             std::string got(count, '\0');
             ASSERT_EQ(stream.ReadBlock(got.data(), count), expected.size());
@@ -103,14 +120,18 @@ void RunModel(uint32_t seed, int steps)
             break;
         }
         case 4:
+        case 10:
         {
-            std::string expected = reference.Read(4);
-            uint32_t value = stream.ReadU32();
-            uint32_t want = 0;
-            if (expected.size() == 4)
-                std::memcpy(&want, expected.data(), 4);
-            ASSERT_EQ(value, want);
-            ASSERT_EQ(stream.IsFailed(), expected.size() < 4);
+            const uint32_t widths[] = {1, 2, 4, 8};
+            uint32_t width = widths[random() % 4];
+            std::string expected = reference.Read(width);
+            uint64_t value = width == 1 ? stream.ReadU8() : width == 2 ? stream.ReadU16()
+                           : width == 4 ? stream.ReadU32() : stream.ReadU64();
+            uint64_t want = 0;
+            if (expected.size() == width)
+                std::memcpy(&want, expected.data(), width);
+            ASSERT_EQ(value, want) << width;
+            ASSERT_EQ(stream.IsFailed(), expected.size() < width);
             break;
         }
         case 5:
@@ -129,7 +150,8 @@ void RunModel(uint32_t seed, int steps)
             int32_t origin = static_cast<int32_t>(random() % 3);
             int64_t offset = static_cast<int64_t>(random() % 700) - 300;
             if (origin == 0)
-                offset = static_cast<int64_t>(random() % (reference.bytes.size() + 300)) - 20;
+                offset = random() % 2 ? CacheEdge(random, span, reference)
+                                      : static_cast<int64_t>(random() % (reference.bytes.size() + 300)) - 20;
             bool failedBefore = stream.IsFailed();
             ASSERT_EQ(stream.SetPosition(offset, origin), reference.Seek(offset, origin)) << offset << " " << origin;
             ASSERT_EQ(stream.IsFailed(), failedBefore) << "seeks leave the fail flag alone";
@@ -137,7 +159,6 @@ void RunModel(uint32_t seed, int steps)
         }
         default:
         {
-            std::string expectedLine;
             std::string rest = reference.position < reference.bytes.size() ? reference.bytes.substr(reference.position) : "";
             std::string line;
             bool ok = stream.ReadLine(line);
@@ -169,10 +190,12 @@ void RunModel(uint32_t seed, int steps)
 
 TEST(FileStreamModel, MixedReadsWritesAndSeeksMatchAReference)
 {
-    for (uint32_t seed = 1; seed <= 12; ++seed)
-    {
-        RunModel(seed, 600);
-        if (HasFatalFailure())
-            return;
-    }
+    for (uint32_t cacheSize : {0u, 256u})
+        for (uint32_t seed = 1; seed <= 12; ++seed)
+        {
+            SCOPED_TRACE(cacheSize);
+            RunModel(seed, 600, cacheSize);
+            if (HasFatalFailure())
+                return;
+        }
 }

@@ -162,6 +162,7 @@ TEST(FileStreamReads, SmallReadsComeFromA256ByteCache)
     std::string original = Pattern(2000);
     file.Write(original);
     FileStream stream(file.Path(), 5);
+    stream.SetCacheSize(256);
     ASSERT_EQ(ReadAll(stream, 10), original.substr(0, 10));
 
     // Change the whole file behind the stream: what the cache holds is
@@ -248,6 +249,51 @@ TEST(FileStreamWrites, WriteAfterReadsLandsAtTheLogicalPosition)
     std::string expected = Pattern(300);
     expected.replace(5, 2, "XY");
     EXPECT_EQ(file.Read(), expected);
+}
+
+// A sparse file just over 2 GB: reads may run past 2^31, and whatever moves
+// the file back to the logical position does so in 64 bits.
+TEST(FileStreamWrites, WritesAndCacheChangesAfterReadsPast2GBLandAtTheLogicalPosition)
+{
+    constexpr int64_t Limit = int64_t(1) << 31;
+    TempFile file("sparse.bin");
+    HANDLE raw = CreateFileA(file.Path(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(raw, INVALID_HANDLE_VALUE);
+    DWORD unused = 0;
+    DeviceIoControl(raw, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &unused, nullptr);
+    LARGE_INTEGER end;
+    end.QuadPart = Limit + 4096;
+    EXPECT_TRUE(SetFilePointerEx(raw, end, nullptr, FILE_BEGIN));
+    EXPECT_TRUE(SetEndOfFile(raw));
+    CloseHandle(raw);
+
+    {
+        FileStream stream(file.Path(), 3);
+        ASSERT_EQ(stream.SetPosition(Limit - 4, 0), int32_t(Limit - 4));
+        EXPECT_EQ(ReadAll(stream, 8), std::string(8, '\0'));
+        EXPECT_EQ(stream.GetPosition(), uint64_t(Limit + 4));
+        EXPECT_EQ(stream.WriteBlock("abc", 3), 3u);
+        EXPECT_EQ(stream.GetPosition(), uint64_t(Limit + 7));
+
+        ReadAll(stream, 1);
+        stream.SetCacheSize(512);
+        EXPECT_EQ(stream.WriteBlock("de", 2), 2u);
+
+        EXPECT_EQ(stream.SetPosition(Limit, 0), -1);
+        EXPECT_EQ(stream.SetPosition(1, 1), -1);
+        EXPECT_EQ(stream.GetPosition(), uint64_t(Limit + 10));
+        EXPECT_EQ(stream.WriteBlock("f", 1), 1u);
+    }
+    raw = CreateFileA(file.Path(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(raw, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER at;
+    at.QuadPart = Limit + 3;
+    SetFilePointerEx(raw, at, nullptr, FILE_BEGIN);
+    std::string landed(9, '\0');
+    DWORD got = 0;
+    ReadFile(raw, landed.data(), 9, &got, nullptr);
+    CloseHandle(raw);
+    EXPECT_EQ(landed, std::string("\0abc\0def\0", 9));
 }
 
 TEST(FileStreamWrites, WritesPastTheEndExtendTheFileWithZeros)

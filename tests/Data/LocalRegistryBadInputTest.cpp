@@ -1,6 +1,7 @@
 #include "Data/LocalRegistry.h"
 #include "Data/MemoryStream.h"
 
+#include "TempFile.h"
 #include "ViewerRecorder.h"
 
 #include <gtest/gtest.h>
@@ -144,4 +145,47 @@ TEST(LocalRegistryBadInput, MutatedFilesLoadOrFailCleanly)
         EXPECT_EQ(again.GetValues(), registry.GetValues());
     }
     EXPECT_GT(loaded, 0);
+}
+
+// Keys grow as the walk descends; elements below level 64 are no key and are
+// skipped with one line, however deep the document nests.
+TEST(LocalRegistryBadInput, DeeplyNestedXMLStopsAtLevel64)
+{
+    auto nested = [](int levels) {
+        std::string text = "<Registry>";
+        for (int i = 0; i < levels; ++i)
+            text += "<n>";
+        text += "v";
+        for (int i = 0; i < levels; ++i)
+            text += "</n>";
+        return text + "</Registry>";
+    };
+    auto keyOf = [](int levels) {
+        std::string key = "n";
+        for (int i = 1; i < levels; ++i)
+            key += ".n";
+        return key;
+    };
+    struct Case
+    {
+        int levels;
+        size_t keys;
+        bool logged;
+    };
+    const Case cases[] = {{64, 64, false}, {65, 64, true}, {20000, 64, true}};
+    TempFile file("deep_registry.xml");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.levels);
+        ViewerRecorder viewer;
+        file.Write(nested(c.levels));
+        LocalRegistry registry;
+        ASSERT_TRUE(registry.LoadXML(file.Path()));
+        EXPECT_EQ(registry.GetValues().size(), c.keys);
+        EXPECT_TRUE(registry.HasKey(keyOf(64)));
+        EXPECT_FALSE(registry.HasKey(keyOf(65)));
+        EXPECT_EQ(registry.GetString(keyOf(64)), c.levels == 64 ? "v" : "");
+        EXPECT_EQ(viewer.ReceivedContaining("LocalRegistry::ReadXML Elements nested deeper than 64 levels skipped"),
+                  c.logged);
+    }
 }

@@ -300,3 +300,42 @@ TEST(CFormatBMPTest, MutatedFilesLoadOrFailCleanly)
     for (const std::vector<uint8_t>& good : files)
         EXPECT_GT(MutationRun(good, "mutant.bmp", 300), 0);
 }
+
+// Pixel data far beyond what the bytes left could hold is a lying header:
+// refused before the image is made, with its line.
+TEST(CFormatBMPTest, DeclaredPixelsBeyondTheFileAreRefused)
+{
+    ViewerRecorder viewer;
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"16384 x 16384 x 32 in 54 bytes", BmpFile({16384, 16384, 32, 0, 0}, {}), false},
+        {"5-6-5 16384 x 16384 in 66 bytes",
+         BmpFile({16384, 16384, 16, 3, 0}, Bytes().U32(0xF800).U32(0x07E0).U32(0x1F)), false},
+        {"RLE8 16384 x 16384 in 2 kB", BmpFile({16384, 16384, 8, 1, 0}, Bytes().Append(Table(256)).U8(0).U8(1)),
+         false},
+        {"1024 x 1024 x 24 in 1 kB", BmpFile({1024, 1024, 24, 0, 0}, std::vector<uint8_t>(1024, 7)), false},
+        {"256 x 256 x 24 cut to half", BmpFile({256, 256, 24, 0, 0}, std::vector<uint8_t>(98304, 7)), true},
+        {"RLE8 2048 x 2048 in 16 kB runs", BmpFile({2048, 2048, 8, 1, 0}, [] {
+             Bytes runs;
+             runs.Append(Table(256));
+             for (int i = 0; i < 8192; ++i)
+                 runs.U8(255).U8(9);
+             return runs;
+         }()), true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        viewer.Clear();
+        TempFile file("lying.bmp");
+        file.Write(c.bytes);
+        std::unique_ptr<ImageSet> set = LoadSet(file);
+        EXPECT_EQ(set != nullptr, c.loads);
+        EXPECT_EQ(viewer.ReceivedContaining("is more than the file holds."), !c.loads);
+    }
+}

@@ -1,6 +1,7 @@
 #include "ImageFileFixtures.h"
 
 #include "Grafik/CAbstractFormatInterface.h"
+#include "ViewerRecorder.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -377,4 +378,65 @@ TEST(CFormatPNGTest, MutatedFilesLoadOrFailCleanly)
     std::vector<uint8_t> files[] = {EncodePng(Rgb2x2()), EncodePng(indexed), EncodePng(interlaced)};
     for (const std::vector<uint8_t>& good : files)
         EXPECT_GT(MutationRun(good, "mutant.png", 300), 0);
+}
+
+TEST(CFormatPNGTest, GreyAndAlphaSplitRowByRowOrAfterTheLastPass)
+{
+    PngSpec greyAlpha;
+    greyAlpha.width = 3;
+    greyAlpha.height = 9;
+    greyAlpha.colorType = 4;
+    for (uint8_t y = 0; y < 9; ++y)
+        greyAlpha.rows.push_back({uint8_t(y * 10), uint8_t(y), uint8_t(y * 10 + 1), uint8_t(y + 100),
+                                  uint8_t(y * 10 + 2), uint8_t(y + 200)});
+    for (bool interlaced : {false, true})
+    {
+        SCOPED_TRACE(interlaced);
+        greyAlpha.interlaced = interlaced;
+        Loaded ga = Load(EncodePng(greyAlpha));
+        ASSERT_NE(ga.image, nullptr);
+        ASSERT_NE(ga.mask, nullptr);
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 3; ++x)
+            {
+                EXPECT_EQ(ga.image->GetRow(y)[x], greyAlpha.rows[size_t(y)][size_t(x) * 2]);
+                EXPECT_EQ(ga.mask->GetRow(y)[x], greyAlpha.rows[size_t(y)][size_t(x) * 2 + 1]);
+            }
+    }
+}
+
+// More decoded bytes than zlib could inflate from the whole file is a lying
+// header: refused before any image is made, with its line.
+TEST(CFormatPNGTest, DeclaredPixelsBeyondTheFileAreRefused)
+{
+    ViewerRecorder viewer;
+    auto declaring = [](uint32_t width, uint32_t height, uint32_t depth, uint32_t type, size_t rawBytes) {
+        PngSpec spec;
+        spec.width = width;
+        spec.height = height;
+        spec.depth = depth;
+        spec.colorType = type;
+        return Signature().Append(Chunk("IHDR", Header(spec))).Append(Chunk("IDAT", Compress(std::vector<uint8_t>(rawBytes))))
+            .Append(Chunk("IEND", {}));
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"16384 x 16384 grey and alpha of 16 bits", declaring(16384, 16384, 16, 4, 4), false},
+        {"16384 x 16384 rgba", declaring(16384, 16384, 8, 6, 4), false},
+        {"4096 x 4096 rgb of one row", declaring(4096, 4096, 8, 2, 4096 * 3 + 1), false},
+        {"512 x 512 grey and alpha, all zero", declaring(512, 512, 8, 4, 512 * 1025), true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        viewer.Clear();
+        EXPECT_EQ(Load(c.bytes, "lying.png").set != nullptr, c.loads);
+        EXPECT_EQ(viewer.ReceivedContaining("more pixels than the file could hold"), !c.loads);
+    }
+    EXPECT_LE(cases[0].bytes.size(), 70u);
 }

@@ -292,3 +292,36 @@ TEST(CFormatTGATest, MutatedFilesLoadOrFailCleanly)
     for (const std::vector<uint8_t>& good : files)
         EXPECT_GT(MutationRun(good, "mutant.tga", 300), 0);
 }
+
+// Pixel data far beyond what the bytes left could hold is a lying header:
+// refused before the image is made.
+TEST(CFormatTGATest, DeclaredPixelsBeyondTheFileAreRefused)
+{
+    TgaHeader mapped{1, 256, 257, 8};
+    mapped.mapType = 1;
+    mapped.mapLength = 256;
+    mapped.mapBits = 24;
+    Bytes runs;
+    for (int i = 0; i < 4096; ++i)
+        runs.U8(0xFF).U8(1).U8(2).U8(3);
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"16384 x 16384 x 32 in 18 bytes", TgaFile({2, 16384, 16384, 32}, {}), false},
+        {"RLE 16384 x 16384 in 22 bytes", TgaFile({10, 16384, 16384, 24}, Bytes().U8(0xFF).U8(1).U8(2).U8(3)), false},
+        {"colour map counted out of the pixels", TgaFile(mapped, std::vector<uint8_t>(768, 5)), false},
+        {"id counted out of the pixels", TgaFile({2, 110, 200, 24, 0, 0, 0, 0, 0, 255}, std::vector<uint8_t>(40, 1)),
+         false},
+        {"512 x 512 x 24 cut to half", TgaFile({2, 512, 512, 24}, std::vector<uint8_t>(393216, 1)), true},
+        {"RLE 1024 x 512 in 16 kB packets", TgaFile({10, 1024, 512, 24}, runs), true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Load(c.bytes, "lying.tga") != nullptr, c.loads);
+    }
+}

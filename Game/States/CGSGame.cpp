@@ -128,10 +128,13 @@ void CGSGame::Exit()
     {
         StopTrample(*application);
         // The hooks and the objects' handlers are bound to this state, which
-        // is deleted after its exit: the world lets go of all of them.
+        // is deleted after its exit: the world lets go of all of them. The
+        // level's threads end too; a later game runs the general script
+        // again, whose generations would start over under them.
         JREngine& world = application->World;
         InstallHooks(world, nullptr);
         world.ClearObjects();
+        world.KillAllThreads();
         Raptor = nullptr;
         Pteros.clear();
     }

@@ -298,8 +298,10 @@ TEST_F(GameStateTest, InitLoadsLevelOneWithTheGeneralScript)
     EXPECT_TRUE(second.Raptor);
     EXPECT_TRUE(log.Has("State GSGame init"));
     EXPECT_EQ(app->NextMusic, "ingame.ogg");
+    EXPECT_GT(World().ThreadCount(), 0);
     second.Exit();
     EXPECT_EQ(CGSGame::Game(), nullptr);
+    EXPECT_EQ(World().ThreadCount(), 0);
     // The exited state's hooks and handlers are gone from the world.
     EXPECT_TRUE(World().Objects().begin() == World().Objects().end());
     const int32_t humans = second.HumansCreated;

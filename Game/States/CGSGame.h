@@ -138,7 +138,8 @@ public:
 
 private:
     static void RegisterScriptFunctions(CLuaInstance& lua);
-    void InstallHooks(JREngine& world);
+    // Binds the world's hooks to the game; null empties them.
+    static void InstallHooks(JREngine& world, CGSGame* game);
     void PlayQueuedSounds();
     // Advances the banner; at its end or on the roar key the next level.
     void RunBanner(float seconds, Vantor::VInput* input);

@@ -141,6 +141,18 @@ bool Playthrough::Step(const RouteStep& step, std::string& error)
         }
         return true;
     }
+    if (command == "modules" && !words.empty())
+    {
+        for (const std::string& name : words)
+        {
+            if (!m_game.HasModule(name))
+            {
+                error = "the game has not loaded " + name;
+                return false;
+            }
+        }
+        return true;
+    }
     if (command == "settings-clear")
     {
         DeleteFileA(SettingsFile().c_str());

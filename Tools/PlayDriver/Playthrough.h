@@ -9,8 +9,8 @@
 #include <vector>
 
 // Plays a route on the real program: starts it, waits for its "Game" log
-// lines, posts keys, takes screenshots and checks the exit code and the
-// settings file. Every line the viewer receives is kept; "[Error]" and
+// lines, posts keys, takes screenshots and checks the modules it loaded,
+// its exit code and the settings file. Every line the viewer receives is kept; "[Error]" and
 // "not found" lines fail the run at its end.
 class Playthrough
 {

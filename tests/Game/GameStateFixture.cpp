@@ -33,6 +33,10 @@ const char* const Project =
     "      <Tile Type=\"16\" Section=\"Test.Tile\" /><Tile Type=\"2048\" Section=\"Test.Tile\" />\r\n"
     "    </Tileset>\r\n"
     "  </AssetGroup>\r\n"
+    "  <AssetGroup Type=\"Sound\">\r\n"
+    "    <Sound Name=\"Human.Saved\" /><Sound Name=\"Human.Killed\" /><Sound Name=\"Level.Won\" />\r\n"
+    "    <Sound Name=\"Level.Failed\" /><Sound Name=\"Roar.2\" /><Sound Name=\"Trample\" />\r\n"
+    "  </AssetGroup>\r\n"
     "  <AssetGroup Type=\"ParameterTable\">\r\n"
     "    <Table Name=\"Raptor\" Image=\"Test.Raptor\" Bounds.Left=\"-10\" Bounds.Top=\"-12\" Bounds.W=\"20\" "
     "Bounds.H=\"12\" DisplayOffset.X=\"-16\" DisplayOffset.Y=\"-30\" />\r\n"
@@ -109,6 +113,7 @@ void GameStateTest::SetUp()
 {
     GameAppTest::SetUp();
     services.input = &script;
+    services.sound = &sounds;
     app->SetStandInServices(&services);
     QZ::Service::Environment::Instance().RemoveService("Logger");
     QZ::Service::Environment::Instance().SetService("Logger", &log);
@@ -118,6 +123,13 @@ void GameStateTest::SetUp()
     std::fclose(file);
     ASSERT_TRUE(Vantor::Asset::VAssetLoader::Instance().LoadProject(ProjectPath.c_str()));
     ASSERT_TRUE(app->CreateAssets());
+    Vantor::Asset::VAssetLoader& loader = Vantor::Asset::VAssetLoader::Instance();
+    for (uint32_t i = 0; i < loader.AssetCount(Vantor::Asset::AssetSound); ++i)
+    {
+        sounds.names.push_back(loader.AssetName(Vantor::Asset::AssetSound, i));
+        soundAssets.push_back(std::make_unique<SoundHandle>(i + 1));
+        loader.SetAsset(Vantor::Asset::AssetSound, i, soundAssets.back().get());
+    }
     app->LoadGameSettings();
     std::srand(18);
     game.Init();
@@ -132,6 +144,8 @@ void GameStateTest::SetUp()
 void GameStateTest::TearDown()
 {
     game.Exit();
+    for (uint32_t i = 0; i < soundAssets.size(); ++i)
+        Vantor::Asset::VAssetLoader::Instance().SetAsset(Vantor::Asset::AssetSound, i, nullptr);
     app->ReleaseAssets();
     for (const std::string& path : written)
         std::remove(path.c_str());

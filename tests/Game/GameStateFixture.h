@@ -3,12 +3,15 @@
 #include "ScriptedInput.h"
 #include "States/CGSGame.h"
 
+#include "App/VNullSound.h"
 #include "Data/IDebugService.h"
+#include "Data/VAsset.h"
 #include "World/MapFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,44 @@ public:
     void Log(const char*, Format, ...) override {}
 
     bool Has(const std::string& line) const;
+};
+
+// A sound asset as the sound module makes it: its handle under "Sound".
+class SoundHandle : public Vantor::Asset::VAsset
+{
+public:
+    explicit SoundHandle(uint32_t handle) : m_handle(handle) {}
+    bool Clear() override { return false; }
+    void* Get(const char* name) override { return std::string(name ? name : "") == "Sound" ? &m_handle : nullptr; }
+
+private:
+    uint32_t m_handle;
+};
+
+// A sound service that records "play <name>", "looped <name>", "stop <name>"
+// and "frequency <name> <volume> <frequency>", naming the handles of the
+// test project's sounds; every base frequency is 22,050 Hz.
+class GameSounds : public VNullSound
+{
+public:
+    std::vector<std::string> names;
+    std::vector<std::string> calls;
+
+    bool Play(uint32_t sound, int) override { return Record("play ", sound); }
+    bool PlayLooped(uint32_t sound) override { return Record("looped ", sound); }
+    bool Stop(uint32_t sound) override { return Record("stop ", sound); }
+    bool PlayAtFrequency(uint32_t sound, int volume, int, int frequency, int) override
+    {
+        return Record("frequency ", sound, " " + std::to_string(volume) + " " + std::to_string(frequency));
+    }
+    int BaseFrequency(uint32_t) override { return 22050; }
+
+private:
+    bool Record(const char* call, uint32_t sound, const std::string& rest = "")
+    {
+        calls.push_back(call + (sound >= 1 && sound <= names.size() ? names[sound - 1] : "none") + rest);
+        return true;
+    }
 };
 
 // What a test level holds: a "Main" layer of 32-pixel tiles (all ground
@@ -93,6 +134,8 @@ protected:
     JREngine& World() { return app->World; }
 
     ScriptedInput script;
+    GameSounds sounds;
+    std::vector<std::unique_ptr<SoundHandle>> soundAssets;
     GameLogLines log;
     CGSGame game;
     uint32_t frame = 0;

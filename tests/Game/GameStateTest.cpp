@@ -8,10 +8,13 @@
 #include "App/Frame/IGameStateManager.h"
 #include "Util/CCloneFactory.h"
 #include "World/JREngine.h"
+#include "World/ObjectEvent.h"
 
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 using QZ::Gamebase::GameObject;
 
@@ -207,11 +210,52 @@ TEST_F(GameStatePhasesTest, CoveredNothingRunsAndSoundsWait)
     EXPECT_EQ(game.QueuedSounds.count("Human.Saved"), 1u);
     game.Manager = nullptr;
     manager.PopAll();
-    const size_t plays = sound.Plays();
+    sounds.calls.clear();
     RunFrames(1);
-    EXPECT_EQ(sound.Plays(), plays + 1);
+    EXPECT_EQ(sounds.calls, std::vector<std::string>{"play Human.Saved"});
     EXPECT_TRUE(game.QueuedSounds.empty());
     EXPECT_GT(game.Raptor->position.x, 100);
+}
+
+TEST_F(GameStatePhasesTest, QueuedSoundsPlayOnceEachInByteOrderRoarsRaised)
+{
+    Play("sounds", Field("MapGoal(0)"));
+    std::vector<GameObject*> humans = {Only("Human.Man"), World().SpawnObject("Human.Man", 300, 500)};
+    for (GameObject* human : humans)
+        World().SendEvent(human, ObjectEvent(ObjectEventKind::Touched, nullptr, 0));
+    game.QueueSound("Level.Won");
+    game.QueueSound("#Roar.2");
+    game.QueueSound("Human.Saved");
+    game.QueueSound("#Missing");
+    sounds.calls.clear();
+    RunFrames(1);
+    ASSERT_EQ(sounds.calls.size(), 5u);
+    EXPECT_EQ(sounds.calls[0].rfind("frequency none 100 ", 0), 0u) << sounds.calls[0];
+    const std::string roar = "frequency Roar.2 100 ";
+    ASSERT_EQ(sounds.calls[1].rfind(roar, 0), 0u) << sounds.calls[1];
+    const int frequency = std::stoi(sounds.calls[1].substr(roar.size()));
+    EXPECT_GE(frequency, 22050 + 2500);
+    EXPECT_LE(frequency, 22050 + 5000);
+    EXPECT_EQ(std::vector<std::string>(sounds.calls.begin() + 2, sounds.calls.end()),
+              (std::vector<std::string>{"play Human.Killed", "play Human.Saved", "play Level.Won"}));
+}
+
+TEST_F(GameStatePhasesTest, ShakeLoopsTheTrampleFromTheLoadThatSetsIt)
+{
+    sounds.calls.clear();
+    Play("shake", Field("MapShake()"));
+    EXPECT_TRUE(game.Shake);
+    EXPECT_EQ(sounds.calls, (std::vector<std::string>{"stop Trample", "looped Trample"}));
+    // Set after the script's first wait: the screen shakes, the loop waits.
+    sounds.calls.clear();
+    Play("late", Field("coroutine.yield(1) MapShake()"));
+    EXPECT_FALSE(game.Shake);
+    RunFrames(3);
+    EXPECT_TRUE(game.Shake);
+    EXPECT_EQ(sounds.calls, std::vector<std::string>{"stop Trample"});
+    sounds.calls.clear();
+    game.Exit();
+    EXPECT_EQ(sounds.calls, std::vector<std::string>{"stop Trample"});
 }
 
 TEST_F(GameStatePhasesTest, WithoutInputKeysDoNothing)

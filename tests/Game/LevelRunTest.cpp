@@ -15,8 +15,12 @@ constexpr double Grace = 20;
 class LevelRunTest : public RealLevelTest, public testing::WithParamInterface<int32_t>
 {
 protected:
+    // One run from the level's load; its outcome line. The run's lines stay
+    // for the message of a failure.
     std::string Play(int32_t level, const std::string& scriptPath, float seconds, unsigned seed)
     {
+        script.ClearScript();
+        log.lines.clear();
         std::vector<InputStep> steps;
         std::string error;
         EXPECT_TRUE(LoadInputScript(scriptPath, steps, error)) << error;
@@ -26,7 +30,9 @@ protected:
         Load(level);
         std::srand(seed);
         Schedule(steps, seconds);
-        return RunUntilOutcome(level, uint32_t(length / seconds), seconds);
+        const std::string outcome = RunUntilOutcome(level, uint32_t(length / seconds), seconds);
+        game.Exit();
+        return outcome;
     }
 
     std::string Lines() const
@@ -48,9 +54,6 @@ TEST_P(LevelRunTest, TheScriptWinsAtEveryFrameTimeAndSeed)
         {
             SCOPED_TRACE("frame time 1/" + std::to_string(int(1 / seconds + 0.5f)) + ", seed " + std::to_string(seed));
             EXPECT_EQ(Play(level, path, seconds, seed), "Level " + std::to_string(level) + " won") << Lines();
-            game.Exit();
-            script.ClearScript();
-            log.lines.clear();
         }
     }
 }
@@ -68,9 +71,6 @@ TEST_F(LevelRunTest, StandingInTheMammothLaneLosesLevelTwo)
         EXPECT_EQ(Play(2, std::string(QZ_PLAYTHROUGH_DIR) + "/level2-fail.input", seconds, 1),
                   "Level 2 failed: You died")
             << Lines();
-        game.Exit();
-        script.ClearScript();
-        log.lines.clear();
     }
 }
 }

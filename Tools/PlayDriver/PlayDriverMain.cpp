@@ -34,6 +34,11 @@ int main(int argc, char** argv)
     const std::vector<std::string> bad = playthrough.BadLines();
     for (const std::string& line : bad)
         std::fprintf(stderr, "PlayDriver: log line: %s\n", line.c_str());
+    if (!played || !bad.empty())
+    {
+        for (const std::string& line : playthrough.Warnings())
+            std::fprintf(stderr, "PlayDriver: warning: %s\n", line.c_str());
+    }
     if (!played)
     {
         std::fprintf(stderr, "PlayDriver: %s\n", error.c_str());

@@ -56,6 +56,17 @@ std::vector<std::string> Playthrough::BadLines() const
     return bad;
 }
 
+std::vector<std::string> Playthrough::Warnings() const
+{
+    std::vector<std::string> warnings;
+    for (const std::string& message : m_viewer.Messages())
+    {
+        if (message.find("[Warning]") != std::string::npos)
+            warnings.push_back(Clean(message));
+    }
+    return warnings;
+}
+
 void Playthrough::Pump(uint32_t milliseconds)
 {
     Sleep(milliseconds);

@@ -22,6 +22,8 @@ public:
     bool Run(const std::vector<RouteStep>& steps, std::string& error);
     // The lines that fail a run, in order.
     std::vector<std::string> BadLines() const;
+    // The warnings, in order, to tell why a run failed.
+    std::vector<std::string> Warnings() const;
 
 private:
     bool Step(const RouteStep& step, std::string& error);

@@ -113,6 +113,21 @@ public:
     void SetGUITextTable(QZ::Database::Table* table) { m_guiTextTable = table; }
     const std::string& GetProjectName() const { return m_projectName; }
 
+    // Reads the process's command line, at most its first 267 characters,
+    // and splits it into items; the program path comes first.
+    void SplitCommandLine();
+    const std::string& CommandLineText() const { return m_commandLine; }
+    const std::vector<std::string>& CommandLineItems() const { return m_commandLineItems; }
+    // True when some item is "-" or "/" followed by exactly the name.
+    bool HasSwitch(std::string_view name) const;
+    // Loads sound, music and input as "vantor.cfg" in the program folder
+    // names them, keeping the names; a missing element, or a name that is
+    // not a plain file name, leaves that module as it is.
+    void ReadConfig();
+    const std::string& ConfiguredSoundModule() const { return m_soundModuleName; }
+    const std::string& ConfiguredMusicModule() const { return m_musicModuleName; }
+    const std::string& ConfiguredInputModule() const { return m_inputModuleName; }
+
     // Keeps the project file name and the application folder name (such as
     // "QZ Games\Tallowmere"), creates that folder under the user's
     // application-data folder and loads the project from the program
@@ -148,9 +163,14 @@ private:
     HMODULE m_soundModule = nullptr;
     HMODULE m_inputModule = nullptr;
     HMODULE m_musicModule = nullptr;
+    std::string m_soundModuleName;
+    std::string m_musicModuleName;
+    std::string m_inputModuleName;
+    std::string m_commandLine;
     VSound* m_sound = nullptr;
     VMusic* m_music = nullptr;
     Vantor::VInput* m_input = nullptr;
+    std::vector<std::string> m_commandLineItems;
     QZ::Database::Table* m_guiTextTable = nullptr;
     QZ::RenderFrame m_windowFrame;
     int32_t m_musicVolume = 80;

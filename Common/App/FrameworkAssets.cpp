@@ -93,7 +93,6 @@ void Framework::ReleaseAssets()
     QZ::IEnvironment& environment = QZ::Service::Environment::Instance();
     environment.RemoveService("AssetLoader");
     loader->ReleaseAll();
-    environment.RemoveService("AssetLoader");
 }
 
 std::string Framework::ParameterList(const std::string& list, const std::string& key) const

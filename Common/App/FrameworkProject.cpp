@@ -1,6 +1,5 @@
 #include "App/Framework.h"
 
-#include "App/ShellFolders.h"
 #include "Data/VAssetLoader.h"
 #include "Util/AppPath.h"
 #include "Util/FileFunctions.h"
@@ -26,25 +25,5 @@ bool Framework::SetProject(const char* projectFile, const std::wstring& appFolde
     if (!appFolder.empty() && !Win::Util::CreateSubDir(UserDataPath(L""), L"\\/"))
         return false;
     return Vantor::Asset::VAssetLoader::Instance().LoadProject(AppPathString("%s", m_projectName.c_str()).c_str());
-}
-
-std::string Framework::UserDataPath(std::string_view fileName)
-{
-    return Win::Util::DataFilePath(AppFolder(), fileName, true);
-}
-
-std::wstring Framework::UserDataPath(std::wstring_view fileName)
-{
-    return Win::Util::DataFilePath(AppFolder(), fileName, true);
-}
-
-std::string Framework::AllUsersDataPath(std::string_view fileName)
-{
-    return Win::Util::DataFilePath(AppFolder(), fileName, false);
-}
-
-std::wstring Framework::AllUsersDataPath(std::wstring_view fileName)
-{
-    return Win::Util::DataFilePath(AppFolder(), fileName, false);
 }
 }

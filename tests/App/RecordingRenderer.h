@@ -56,7 +56,7 @@ public:
     VTexture* CreateTexture(int width, int height, int format, int) override
     {
         int number = int(m_textures.size()) + 1;
-        calls.push_back("create " + std::to_string(width) + "x" + std::to_string(height));
+        Record("create " + std::to_string(width) + "x" + std::to_string(height));
         if (number == failCreation)
         {
             failCreation = 0;
@@ -73,14 +73,14 @@ public:
 
     bool UploadTexture(VTexture* texture, const QZ::Graphic::ContextDescriptor& pixels, int, int) override
     {
-        calls.push_back("upload " + std::to_string(IdOf(texture)));
+        Record("upload " + std::to_string(IdOf(texture)));
         uploads.push_back({texture, QZ::Graphic::ImageData(pixels)});
         return true;
     }
 
     bool ReleaseTexture(VTexture* texture) override
     {
-        calls.push_back("release " + std::to_string(IdOf(texture)));
+        Record("release " + std::to_string(IdOf(texture)));
         released.push_back(texture);
         return true;
     }
@@ -88,7 +88,7 @@ public:
     bool DrawSection(int64_t x, int64_t y, const ImageSection& section, uint32_t colour, int width, int height,
                      int reserved, float z) override
     {
-        calls.push_back("draw " + std::to_string(x) + "," + std::to_string(y));
+        Record("draw " + std::to_string(x) + "," + std::to_string(y));
         draws.push_back({x, y, section, colour, width, height, reserved, z});
         return true;
     }
@@ -104,12 +104,12 @@ public:
     bool IsFullScreen() override { return Unexpected(); }
     bool SetRenderState(int state, int value, int) override
     {
-        calls.push_back("state " + std::to_string(state) + "," + std::to_string(value));
+        Record("state " + std::to_string(state) + "," + std::to_string(value));
         return true;
     }
     bool SetViewport(const Viewport& viewport) override
     {
-        calls.push_back("viewport " + Join({viewport.x, viewport.y, viewport.width, viewport.height}));
+        Record("viewport " + Join({viewport.x, viewport.y, viewport.width, viewport.height}));
         return true;
     }
     bool GetViewport(Viewport&) override { return Unexpected(); }
@@ -117,12 +117,12 @@ public:
     int Height() override { return height; }
     bool StartRenderPass(int pass, int flags) override
     {
-        calls.push_back("pass " + Join({pass, flags}));
+        Record("pass " + Join({pass, flags}));
         return true;
     }
     bool SetTexture(int stage, VTexture* texture) override
     {
-        calls.push_back("texture " + std::to_string(stage) + "," + std::to_string(texture ? IdOf(texture) : 0));
+        Record("texture " + std::to_string(stage) + "," + std::to_string(texture ? IdOf(texture) : 0));
         return true;
     }
     bool SetStateRecord(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) override { return Unexpected(); }
@@ -134,30 +134,30 @@ public:
     bool DrawTextScaled(VFont*, int64_t x, int64_t y, const char* text, float scale, float, uint32_t colour, int, int, int,
                         float) override
     {
-        calls.push_back("scaled " + Join({x, y}) + ",'" + text + "'," + std::to_string(scale) + "," + Hex(colour));
+        Record("scaled " + Join({x, y}) + ",'" + text + "'," + std::to_string(scale) + "," + Hex(colour));
         return true;
     }
     bool DrawText(VFont*, int64_t x, int64_t y, const char* text, uint32_t colour, float) override
     {
-        calls.push_back("text " + Join({x, y}) + ",'" + text + "'," + Hex(colour));
+        Record("text " + Join({x, y}) + ",'" + text + "'," + Hex(colour));
         return true;
     }
     bool DrawFrameBox(const Point&, const Point&, uint32_t, float) override { return Unexpected(); }
     bool FillBox(int64_t x, int64_t y, int w, int h, uint32_t colour, int, int, int, float) override
     {
-        calls.push_back("fill " + Join({x, y, w, h}) + "," + Hex(colour));
+        Record("fill " + Join({x, y, w, h}) + "," + Hex(colour));
         return true;
     }
     bool DrawBox(int64_t x, int64_t y, int w, int h, const std::array<float, 8>&, uint32_t colour, int, int, int,
                  float) override
     {
-        calls.push_back("box " + Join({x, y, w, h}) + "," + Hex(colour));
+        Record("box " + Join({x, y, w, h}) + "," + Hex(colour));
         return true;
     }
     bool DrawQuad(const std::array<QuadCorner, 4>&, uint32_t, int, int, int, float) override { return Unexpected(); }
     bool SetBlendMode(int mode) override
     {
-        calls.push_back("blend " + std::to_string(mode));
+        Record("blend " + std::to_string(mode));
         return true;
     }
     bool SaveScreenshot(const char*) override { return Unexpected(); }
@@ -180,10 +180,14 @@ public:
         return text;
     }
 
+protected:
+    // Every call passes here on its way into the record.
+    virtual void Record(std::string call) { calls.push_back(std::move(call)); }
+
 private:
     bool Unexpected()
     {
-        calls.push_back("unexpected");
+        Record("unexpected");
         return false;
     }
 

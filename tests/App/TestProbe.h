@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,7 +20,9 @@ inline bool ModuleLoaded(const std::string& fileName)
 
 // The service "TestProbe" that the fake modules report to. Each report is
 // kept as "<module>.<what>", with " freed" added should the reporting
-// module not be loaded (which cannot happen while its code runs).
+// module not be loaded (which cannot happen while its code runs). A report
+// answers true unless its "<module>.<call>" (the text before the first
+// blank) is listed in refused; modules that ask return that answer.
 class TestProbe : public QZ::Service::Service
 {
 public:
@@ -31,10 +34,12 @@ public:
         std::string text = event;
         std::string module = text.substr(0, text.find('.')) + ".dll";
         events.push_back(ModuleLoaded(module) ? text : text + " freed");
-        return true;
+        std::string call = text.substr(0, text.find(' '));
+        return std::find(refused.begin(), refused.end(), call) == refused.end();
     }
 
     std::vector<std::string> events;
+    std::vector<std::string> refused;
 };
 
 // Records the types of the frame events it receives.

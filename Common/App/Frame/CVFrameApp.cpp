@@ -56,13 +56,15 @@ CVFrameApp::~CVFrameApp()
     if (m_gui->TextureProducer() == static_cast<EventProducer<QZ::Gamebase::tVFrameEvent>*>(this))
         m_gui->SetTextureProducer(nullptr);
     m_gui->SetRenderer(nullptr);
-    // Left by a frame that never ran its quit or failure path.
+    // Left by a frame that never ran its quit or failure path. Its window
+    // goes to the system: no hook of a half-destroyed frame runs, and no
+    // quit message is left for the next frame's loop.
     ReleaseAssets();
+    if (g_frame == this)
+        g_frame = nullptr;
     if (m_window && IsWindow(m_window))
         DestroyWindow(m_window);
     UnregisterClassA("VFrameWndClass", m_instance);
-    if (g_frame == this)
-        g_frame = nullptr;
     EventQueue& queue = EventQueue::Instance();
     queue.RemoveListener(this);
     for (int32_t id : {m_changeStateId, m_pushStateId, m_popStateId, m_popAnyStateId, m_shutDownId})

@@ -1,6 +1,5 @@
 #include "App/Frame/CVFrameApp.h"
 
-#include "App/CommandLine.h"
 #include "App/EngineConfig.h"
 #include "App/SplitString.h"
 #include "App/VInput.h"
@@ -27,7 +26,8 @@ void CVFrameApp::ResetFrameClock()
 
 int CVFrameApp::Run()
 {
-    for (const std::string& item : CommandLine::Split(GetCommandLineA()))
+    SplitCommandLine();
+    for (const std::string& item : CommandLineItems())
         if (item.compare(0, 5, "/log:") == 0)
         {
             std::vector<std::string> channels;
@@ -154,23 +154,18 @@ void CVFrameApp::FailurePath()
 
 void CVFrameApp::LoadConfig()
 {
-    EngineConfig config = EngineConfig::Read(AppPath("vantor.cfg"));
+    EngineConfig config = EngineConfig::Read(AppPathString("vantor.cfg"));
     if (config.renderer)
     {
-        std::vector<std::string> items = CommandLine::Split(GetCommandLineA());
+        SplitCommandLine();
         bool windowed = config.renderer->windowed;
-        if (CommandLine::HasSwitch(items, "f"))
+        if (HasSwitch("f"))
             windowed = false;
-        if (CommandLine::HasSwitch(items, "w"))
+        if (HasSwitch("w"))
             windowed = true;
         m_configuredFullScreen = !windowed;
         m_depth = config.renderer->depth;
         LoadRenderer(config.renderer->module.c_str());
     }
-    if (config.sound)
-        LoadSound(config.sound->c_str());
-    if (config.music)
-        LoadMusic(config.music->c_str());
-    if (config.input)
-        LoadInput(config.input->c_str());
+    ReadConfig();
 }

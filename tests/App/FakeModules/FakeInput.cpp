@@ -1,9 +1,12 @@
 #include "FakeInput.h"
 #include "FakeModule.h"
 
+#include <string>
+
 namespace
 {
-// Reports Initialize, Release and Exit; offers 300 virtual keys, none pressed.
+// Reports Initialize, Release and Exit; offers 300 virtual keys, pressed as
+// the probe answers.
 class ReportingInput final : public FakeInput
 {
 public:
@@ -22,6 +25,11 @@ public:
         return true;
     }
     uint32_t GetVKeyCount() override { return KeyCount; }
+    // The probe decides which keys were pressed.
+    bool ReleasedKeyPressed(int32_t key) override
+    {
+        return Report(m_environment, ("ReleasedKeyPressed " + std::to_string(key)).c_str());
+    }
 
 private:
     QZ::IEnvironment* m_environment = nullptr;

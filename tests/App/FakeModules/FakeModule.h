@@ -10,17 +10,18 @@
 #define FAKE_FAILING_INITIALIZE 3
 
 // Tells the test's service "TestProbe" what the module does, as
-// "<module>.<what>". Only the environment the program handed over is used.
-inline void Report(QZ::IEnvironment* environment, const char* what)
+// "<module>.<what>", and returns the probe's answer (false without one).
+// Only the environment the program handed over is used.
+inline bool Report(QZ::IEnvironment* environment, const char* what)
 {
     if (!environment)
-        return;
+        return false;
     QZ::IService* probe = environment->GetService("TestProbe");
     if (!probe)
-        return;
-    char text[128];
+        return false;
+    char text[160];
     std::snprintf(text, sizeof text, "%s.%s", FAKE_NAME, what);
-    probe->ProcessEvent(text, nullptr);
+    return probe->ProcessEvent(text, nullptr);
 }
 
 // The one export, unless the variant has none.

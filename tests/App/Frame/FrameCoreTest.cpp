@@ -1,6 +1,4 @@
-#include "App/Frame/CVFrameApp.h"
-#include "App/FrameClock.h"
-
+#include "TestFrameApp.h"
 #include "ViewerRecorder.h"
 
 #include <gtest/gtest.h>
@@ -10,60 +8,6 @@
 
 namespace
 {
-class ScriptedClock : public FrameClock
-{
-public:
-    // The start-up reading gives the start, every later one start + advance.
-    double Now() override { return readings++ == 0 ? start : start + advance; }
-    double SinceLastFrame() override { return sinceLastFrame; }
-
-    double start = 100.0;
-    double advance = 0;
-    int readings = 0;
-    double sinceLastFrame = 0.02;
-};
-
-// Runs one activated pass (or as many as the script asks) on a hidden window.
-class TestFrame : public CVFrameApp
-{
-public:
-    bool InitInstance() override
-    {
-        ++initCalls;
-        SendMessageA(GetWindow(), WM_ACTIVATE, WA_ACTIVE, 0);
-        return initResult;
-    }
-    void ExitInstance() override { exitWithoutRenderer = GetRenderer() == nullptr, ++exitCalls; }
-    void FixedUpdate() override { ++fixedSteps; }
-    void Update(float seconds) override
-    {
-        updates.push_back(seconds);
-        if (openConsole && !IsConsoleOpen())
-            ToggleConsole();
-        if (static_cast<int>(updates.size()) >= passes)
-            Quit(exitCode);
-    }
-
-    double LastFixedStep() const { return m_lastFixedStep; }
-
-    ScriptedClock clock;
-    bool initResult = true;
-    bool openConsole = false;
-    int passes = 1;
-    int exitCode = 0;
-    int initCalls = 0;
-    int exitCalls = 0;
-    bool exitWithoutRenderer = false;
-    int fixedSteps = 0;
-    std::vector<float> updates;
-};
-
-bool CreateHidden(TestFrame& frame)
-{
-    frame.SetFrameClock(&frame.clock);
-    return frame.Create(WS_OVERLAPPED | WS_SYSMENU, 800, 600, "frame test", 0, 0, 0);
-}
-
 const QZ::Gamebase::tVFrameEvent Line(const std::string& text)
 {
     return QZ::Gamebase::tVFrameEvent(QZ::Gamebase::tVFrameEvent::ConsoleLine, text);
@@ -104,8 +48,8 @@ TEST(FrameLoopTest, ScriptedClockDrivesTheFixedSteps)
     const std::pair<double, int> cases[] = {{0.12, 2}, {1.04, 20}, {1.2, 20}, {0.0499999999, 1}};
     for (auto [elapsed, steps] : cases)
     {
-        TestFrame frame;
-        ASSERT_TRUE(CreateHidden(frame));
+        TestFrameApp frame;
+        ASSERT_TRUE(frame.CreateHidden());
         frame.clock.advance = elapsed;
         EXPECT_EQ(frame.Run(), 0);
         EXPECT_EQ(frame.fixedSteps, steps) << elapsed;
@@ -121,15 +65,15 @@ TEST(FrameLoopTest, LongFramesBecomeZeroAndTheConsoleStopsTheGameClock)
     const std::pair<double, float> cases[] = {{10.5, 0.0f}, {10.0, 10.0f}, {0.25, 0.25f}};
     for (auto [since, expected] : cases)
     {
-        TestFrame frame;
-        ASSERT_TRUE(CreateHidden(frame));
+        TestFrameApp frame;
+        ASSERT_TRUE(frame.CreateHidden());
         frame.clock.sinceLastFrame = since;
         frame.Run();
         ASSERT_EQ(frame.updates.size(), 1u);
         EXPECT_EQ(frame.updates[0], expected) << since;
     }
-    TestFrame frame;
-    ASSERT_TRUE(CreateHidden(frame));
+    TestFrameApp frame;
+    ASSERT_TRUE(frame.CreateHidden());
     frame.openConsole = true;
     frame.passes = 2;
     frame.clock.advance = 0.12;
@@ -143,8 +87,8 @@ TEST(FrameLoopTest, QuitRunsOnceAndTheWindowGoes)
 {
     for (int code : {0, 3})
     {
-        TestFrame frame;
-        ASSERT_TRUE(CreateHidden(frame));
+        TestFrameApp frame;
+        ASSERT_TRUE(frame.CreateHidden());
         RECT client;
         GetClientRect(frame.GetWindow(), &client);
         EXPECT_EQ(client.right, 800);
@@ -162,8 +106,8 @@ TEST(FrameLoopTest, QuitRunsOnceAndTheWindowGoes)
 
 TEST(FrameLoopTest, FailedStartKeepsTheLineAndLeavesTheWindowToTheSystem)
 {
-    TestFrame frame;
-    ASSERT_TRUE(CreateHidden(frame));
+    TestFrameApp frame;
+    ASSERT_TRUE(frame.CreateHidden());
     frame.initResult = false;
     EXPECT_EQ(frame.Run(), 0);
     EXPECT_EQ(frame.Lines().back(), "VFrameApp Vantor 1.0 InitInstance done");
@@ -176,7 +120,7 @@ TEST(FrameLoopTest, FailedStartKeepsTheLineAndLeavesTheWindowToTheSystem)
 
 TEST(FrameConsoleTest, LinesAreCommands)
 {
-    TestFrame frame;
+    TestFrameApp frame;
     frame.OnFrameEvent(Line("quit "));
     EXPECT_FALSE(frame.IsQuitting());
     frame.OnFrameEvent(Line("a=b=c"));
@@ -205,8 +149,8 @@ TEST(FrameConsoleTest, LinesAreCommands)
 
 TEST(FrameConsoleTest, TypedCharactersEditTheInputLine)
 {
-    TestFrame frame;
-    ASSERT_TRUE(CreateHidden(frame));
+    TestFrameApp frame;
+    ASSERT_TRUE(frame.CreateHidden());
     HWND window = frame.GetWindow();
     static_cast<EventProducer<QZ::Gamebase::tVFrameEvent>&>(frame).AddListener(&frame);
     SendMessageA(window, WM_CHAR, 'x', 0);
@@ -239,8 +183,8 @@ TEST(FrameConsoleTest, ViewerTextsSetValuesOnlyFromTheViewer)
                                  GetModuleHandleA(nullptr), nullptr);
     HWND child = CreateWindowExA(0, "STATIC", "Tessary V2", WS_CHILD, 0, 0, 1, 1, other, nullptr,
                                  GetModuleHandleA(nullptr), nullptr);
-    TestFrame frame;
-    ASSERT_TRUE(CreateHidden(frame));
+    TestFrameApp frame;
+    ASSERT_TRUE(frame.CreateHidden());
     auto send = [&](HWND sender, const void* bytes, DWORD count) {
         COPYDATASTRUCT data{0, count, const_cast<void*>(bytes)};
         return frame.WindowProc(WM_COPYDATA, reinterpret_cast<WPARAM>(sender), reinterpret_cast<LPARAM>(&data));

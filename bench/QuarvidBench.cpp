@@ -21,7 +21,9 @@ struct Stage
         AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, FALSE);
         SetWindowPos(window, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top, SWP_NOZORDER);
         ShowWindow(window, SW_SHOWNORMAL);
-        renderer.Initialize(800, 600, 32, window, 0, &environment);
+        ready = renderer.Initialize(800, 600, 32, window, 0, &environment);
+        if (!ready)
+            return;
         opaque = Texture(32, 32, 6, 0xFF336699u);
         alpha = Texture(48, 48, 7, 0x80FFCC00u);
     }
@@ -83,16 +85,23 @@ struct Stage
     }
 
     HWND window = nullptr;
+    bool ready = false;
     QZ::Service::Environment environment;
     Quarvid::QuarvidRenderer renderer;
     VTexture* opaque = nullptr;
     VTexture* alpha = nullptr;
 };
 
-Stage& TheStage()
+// Null, with the benchmark skipped, when the renderer cannot start (no display).
+Stage* TheStage(benchmark::State& state)
 {
     static Stage stage;
-    return stage;
+    if (!stage.ready)
+    {
+        state.SkipWithError("the renderer did not initialise: run under a display");
+        return nullptr;
+    }
+    return &stage;
 }
 
 void BM_MemcpyFrame(benchmark::State& state)
@@ -109,7 +118,10 @@ BENCHMARK(BM_MemcpyFrame);
 
 void BM_Frame(benchmark::State& state)
 {
-    Stage& stage = TheStage();
+    Stage* started = TheStage(state);
+    if (!started)
+        return;
+    Stage& stage = *started;
     for (auto _ : state)
         stage.Frame();
 }
@@ -117,7 +129,10 @@ BENCHMARK(BM_Frame);
 
 void BM_FrameAndPresent(benchmark::State& state)
 {
-    Stage& stage = TheStage();
+    Stage* started = TheStage(state);
+    if (!started)
+        return;
+    Stage& stage = *started;
     for (auto _ : state)
     {
         stage.Frame();
@@ -129,7 +144,10 @@ BENCHMARK(BM_FrameAndPresent)->MeasureProcessCPUTime();
 // Sections over the whole frame; items are pixels.
 void Sections(benchmark::State& state, bool alpha)
 {
-    Stage& stage = TheStage();
+    Stage* started = TheStage(state);
+    if (!started)
+        return;
+    Stage& stage = *started;
     ImageSection section(alpha ? stage.alpha : stage.opaque, 0, 0, 32, 32, 0);
     stage.renderer.BeginScene();
     stage.renderer.SetBlendMode(alpha ? 3 : 1);

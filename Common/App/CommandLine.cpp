@@ -1,5 +1,7 @@
 #include "App/CommandLine.h"
 
+#include "App/SplitString.h"
+
 namespace CommandLine
 {
 std::vector<std::string> Split(std::string_view line)
@@ -43,5 +45,14 @@ bool HasSwitch(const std::vector<std::string>& items, std::string_view name)
         if (!item.empty() && (item[0] == '-' || item[0] == '/') && std::string_view(item).substr(1) == name)
             return true;
     return false;
+}
+
+std::vector<std::string> LogChannels(const std::vector<std::string>& items)
+{
+    std::vector<std::string> channels;
+    for (const std::string& item : items)
+        if (item.compare(0, 5, "/log:") == 0)
+            SplitString(item.substr(5), ',', channels);
+    return channels;
 }
 }

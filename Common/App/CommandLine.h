@@ -14,5 +14,8 @@ constexpr size_t MaxLength = 267;
 std::vector<std::string> Split(std::string_view line);
 // True when some item is "-" or "/" followed by exactly the name.
 bool HasSwitch(const std::vector<std::string>& items, std::string_view name);
+// The log channels that items beginning with "/log:" name, the rest of
+// each item split at ',' (empty names included).
+std::vector<std::string> LogChannels(const std::vector<std::string>& items);
 }
 

@@ -1,4 +1,5 @@
 #include "States/CGSDone.h"
+#include "States/CGSGame.h"
 #include "States/CGSMenu.h"
 #include "States/CGSOptions.h"
 
@@ -24,6 +25,7 @@ struct StateRegistrar
 };
 
 const StateRegistrar RegisterCGSDone("GSDone", &Create<CGSDone>);
+const StateRegistrar RegisterCGSGame("GSGame", &Create<CGSGame>);
 const StateRegistrar RegisterCGSMenu("GSMenu", &Create<CGSMenu>);
 const StateRegistrar RegisterCGSOptions("GSOptions", &Create<CGSOptions>);
 }

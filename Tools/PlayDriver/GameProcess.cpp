@@ -1,5 +1,7 @@
 #include "GameProcess.h"
 
+#include <tlhelp32.h>
+
 #include <map>
 #include <vector>
 
@@ -75,6 +77,22 @@ bool GameProcess::Start(const std::string& program, const std::string& arguments
 bool GameProcess::IsRunning() const
 {
     return m_process.hProcess && WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+bool GameProcess::HasModule(const std::string& name) const
+{
+    if (!IsRunning())
+        return false;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, m_process.dwProcessId);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return false;
+    MODULEENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    bool found = false;
+    for (BOOL more = Module32First(snapshot, &entry); more && !found; more = Module32Next(snapshot, &entry))
+        found = lstrcmpiA(entry.szModule, name.c_str()) == 0;
+    CloseHandle(snapshot);
+    return found;
 }
 
 HWND GameProcess::Window()

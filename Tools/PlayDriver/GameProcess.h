@@ -17,6 +17,8 @@ public:
 
     bool Start(const std::string& program, const std::string& arguments);
     bool IsRunning() const;
+    // Whether the running game has loaded the module ("brenmoor.dll").
+    bool HasModule(const std::string& name) const;
     // The main window once it exists; null before.
     HWND Window();
     // Brings the window to the front; when the desktop leaves it inactive,

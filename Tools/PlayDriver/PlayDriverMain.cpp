@@ -4,6 +4,7 @@
 #include "Route.h"
 
 #include <cstdio>
+#include <filesystem>
 
 int main(int argc, char** argv)
 {
@@ -19,7 +20,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "PlayDriver: %s\n", error.c_str());
         return 2;
     }
-    CreateDirectoryA(argv[3], nullptr);
+    std::error_code failure;
+    std::filesystem::create_directories(argv[3], failure);
+    if (failure)
+    {
+        std::fprintf(stderr, "PlayDriver: cannot create %s: %s\n", argv[3], failure.message().c_str());
+        return 2;
+    }
     const std::string route = argv[2];
     const size_t slash = route.find_last_of("\\/");
     Playthrough playthrough(argv[1], slash == std::string::npos ? "." : route.substr(0, slash), argv[3]);

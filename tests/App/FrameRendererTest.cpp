@@ -279,9 +279,81 @@ TEST_F(FrameRendererTest, CursorOverTheClientAreaIsTheSystemOneOrHidden)
     SetCursor(nullptr);
     EXPECT_EQ(SendMessageA(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), HTCLIENT), 1);
     EXPECT_EQ(GetCursor(), arrow);
+    frame.ShowMouseCursor(false);
+    EXPECT_EQ(GetCursor(), nullptr);
+    SendMessageA(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), HTCLIENT);
+    EXPECT_EQ(GetCursor(), nullptr);
+    SetCursor(arrow);
+    frame.ShowMouseCursor(false);
+    EXPECT_EQ(GetCursor(), arrow);
+    frame.ShowMouseCursor(true);
+    EXPECT_EQ(GetCursor(), arrow);
+
     frame.SetMouseCursor(ImageSection(nullptr, 0, 0, 16, 16, 0), Point(0, 0), 0xFFFFFFFF);
     EXPECT_EQ(SendMessageA(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), HTCLIENT), 1);
     EXPECT_EQ(GetCursor(), nullptr);
+}
+
+// The system's clip itself is not checked: Wine lets go of it for a window
+// that is not in the foreground.
+TEST_F(FrameRendererTest, TheClipRectangleIsKeptInScreenCoordinatesAndRebuiltOnActivation)
+{
+    ASSERT_TRUE(frame.CreateHidden());
+    HWND window = frame.GetWindow();
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    const RECT clipped{origin.x, origin.y, origin.x + 100, origin.y + 50};
+
+    frame.ClipCursorRect(RECT{0, 0, 100, 50});
+    EXPECT_TRUE(EqualRect(&frame.CursorClipRect(), &clipped));
+    SendMessageA(window, WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_TRUE(EqualRect(&frame.CursorClipRect(), &clipped));
+    SendMessageA(window, WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_TRUE(EqualRect(&frame.CursorClipRect(), &clipped));
+
+    frame.ClipCursorRect(RECT{0, 0, 0, 0});
+    SendMessageA(window, WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_TRUE(IsRectEmpty(&frame.CursorClipRect()));
+    ClipCursor(nullptr);
+}
+
+TEST_F(FrameRendererTest, SetWindowSizeCentresAWindowAndRestartsFullScreen)
+{
+    ASSERT_TRUE(frame.CreateHidden());
+    HWND window = frame.GetWindow();
+    frame.SetWindowSize(640, 480);
+    RECT client;
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, 640);
+    EXPECT_EQ(client.bottom, 480);
+    RECT outer;
+    GetWindowRect(window, &outer);
+    EXPECT_EQ(outer.left, (GetSystemMetrics(SM_CXSCREEN) - 640) / 2);
+    EXPECT_EQ(outer.top, (GetSystemMetrics(SM_CYSCREEN) - 480) / 2);
+
+    frame.InitInstance();
+    SendMessageA(window, WM_SYSCHAR, 13, 0);
+    ASSERT_TRUE(frame.GetRenderer()->IsFullScreen());
+    probe.events.clear();
+    frame.SetWindowSize(320, 200);
+    std::erase_if(probe.events, [](const std::string& call) { return call.rfind("stubrender_a.WindowResized", 0) == 0; });
+    EXPECT_EQ(probe.events, (Strings{"stubrender_a.ToggleFullScreen", "stubrender_a.Release",
+                                     "stubrender_a.Initialize 320,200,16", "stubrender_a.ToggleFullScreen"}));
+    GetWindowRect(window, &outer);
+    EXPECT_EQ(outer.left, 0);
+    EXPECT_EQ(outer.right - outer.left, 320);
+}
+
+TEST_F(FrameRendererTest, ConsoleTextUsesTheConsoleFont)
+{
+    frame.DrawConsoleText(5, 6, "none", 0xFF00FF00);
+    ASSERT_TRUE(frame.CreateHidden());
+    frame.InitInstance();
+    probe.events.clear();
+    frame.DrawConsoleText(5, 6, "hi", 0xFF00FF00);
+    frame.DrawConsoleText(-3, 7, "again", 0xFFFFFFFF);
+    EXPECT_EQ(probe.events, (Strings{"stubrender_a.DefaultFont", "stubrender_a.text 5,6,'hi',#FF00FF00",
+                                     "stubrender_a.text -3,7,'again',#FFFFFFFF"}));
 }
 
 TEST_F(FrameRendererTest, ScreenshotsNeedRendererAndInputAndCountFromOne)

@@ -67,10 +67,11 @@ class ActorDrawTest : public ActorWorld
 protected:
     ActorDrawTest() : frame(std::make_unique<DrawingApplication>(&renderer))
     {
-        FILE* file = std::fopen("actor_draw.assetproject", "wb");
+        const std::string path = std::string(QZ_TEST_OUT) + "/actor_draw.assetproject";
+        FILE* file = std::fopen(path.c_str(), "wb");
         std::fputs(Project, file);
         std::fclose(file);
-        EXPECT_TRUE(VAssetLoader::Instance().LoadProject("actor_draw.assetproject"));
+        EXPECT_TRUE(VAssetLoader::Instance().LoadProject(path.c_str()));
         EXPECT_TRUE(frame->CreateAssets());
         // The world plays the frame's animations.
         animations = frame->GetAnimations();

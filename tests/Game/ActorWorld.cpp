@@ -3,6 +3,7 @@
 #include "World/MapFile.h"
 
 #include <cstdio>
+#include <string>
 
 ActorWorld::ActorWorld() : engine(Point(800, 600), animations)
 {
@@ -45,11 +46,12 @@ void ActorWorld::Load(int32_t columns, int32_t rows, std::vector<uint16_t> cells
     layer.cells = cells.empty() ? std::vector<uint16_t>(size_t(columns * rows), 0xFFFF) : cells;
     file.records.emplace_back(layer);
     const ByteBuffer bytes = file.ToBytes();
-    FILE* out = std::fopen("actor_world.dat", "wb");
+    const std::string path = std::string(QZ_TEST_OUT) + "/actor_world.dat";
+    FILE* out = std::fopen(path.c_str(), "wb");
     ASSERT_TRUE(out);
     std::fwrite(bytes.Data(), 1, bytes.Size(), out);
     std::fclose(out);
-    engine.LoadMap("actor_world.dat", "Main", "Player");
+    engine.LoadMap(path, "Main", "Player");
     ASSERT_TRUE(engine.MainLayer());
     engine.SetTileFlags(std::move(flags));
 }

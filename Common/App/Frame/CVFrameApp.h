@@ -61,6 +61,8 @@ public:
     void ToggleConsole();
     void DrawConsole();
     VFont* GetConsoleFont();
+    // In the console font, when the renderer has one.
+    void DrawConsoleText(int x, int y, const char* text, uint32_t colour);
     void Present();
     void ShowSplash();
     void ResetFrameClock();
@@ -95,6 +97,9 @@ public:
     int32_t GetExitCode() const { return m_exitCode; }
     // Frame event 10, the renderer's switch, event 11 when it switched.
     void ToggleFullscreen();
+    // A client area of width x height: out of full screen, resized, centred
+    // and back; without a renderer as in a window.
+    void SetWindowSize(int width, int height);
     bool IsFullScreenFlag() const { return m_fullScreen; }
     HWND GetWindow() const { return m_window; }
 
@@ -133,6 +138,11 @@ public:
     void SetMouseCursor(const ImageSection& section, Point hotSpot, uint32_t colour);
     void DrawMouseCursor(Point mousePosition);
     void ApplyCursor(HCURSOR cursor);
+    void ShowMouseCursor(bool show);
+    // Keeps the cursor inside the client rectangle while the window is
+    // active; an empty one frees it. Kept in screen coordinates.
+    void ClipCursorRect(const RECT& rect);
+    const RECT& CursorClipRect() const { return m_clipRect; }
     // The notification "AssetsLoaded" of the service "GUI" gives the GUI
     // root its default font and frame-edge sections.
     void OnServiceEvent(int kind, const char* serviceName, const char* eventName, QZ::IService* service);
@@ -155,6 +165,7 @@ protected:
     bool m_fullScreen = true;
     ImageSection m_cursorSection{nullptr, 0, 0, -1, -1, 0};
     Point m_cursorHotSpot{0, 0};
+    RECT m_clipRect{0, 0, 0, 0};
     bool m_quit = false;
     VRenderer* m_renderer = nullptr;
     HCURSOR m_systemCursor;
@@ -191,6 +202,8 @@ private:
     void SwitchRenderer(const std::string& module);
     LRESULT MainAppHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void SendFrameSize(int32_t type);
+    // The stored clip rectangle again, from the client origin.
+    void RestoreCursorClip();
 
     static void SetCurrent(CVFrameApp* frame);
 

@@ -104,6 +104,12 @@ VFont* CVFrameApp::GetConsoleFont()
     return m_consoleFont;
 }
 
+void CVFrameApp::DrawConsoleText(int x, int y, const char* text, uint32_t colour)
+{
+    if (m_renderer && GetConsoleFont())
+        m_renderer->DrawText(m_consoleFont, x, y, text, colour, 0.0f);
+}
+
 void CVFrameApp::DrawConsole()
 {
     RECT client{};

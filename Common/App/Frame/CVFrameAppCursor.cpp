@@ -45,6 +45,33 @@ void CVFrameApp::ApplyCursor(HCURSOR cursor)
         SetCursor(m_customCursor ? nullptr : m_systemCursor);
 }
 
+void CVFrameApp::ShowMouseCursor(bool show)
+{
+    if (show == m_cursorVisible)
+        return;
+    m_cursorVisible = show;
+    SetCursor(show && !m_customCursor ? LoadCursorA(nullptr, IDC_ARROW) : nullptr);
+}
+
+void CVFrameApp::ClipCursorRect(const RECT& rect)
+{
+    m_clipRect = rect;
+    if (IsRectEmpty(&m_clipRect))
+    {
+        ClipCursor(nullptr);
+        return;
+    }
+    POINT origin{0, 0};
+    ClientToScreen(m_window, &origin);
+    OffsetRect(&m_clipRect, origin.x, origin.y);
+    ClipCursor(&m_clipRect);
+}
+
+void CVFrameApp::RestoreCursorClip()
+{
+    ClipCursorRect(RECT{0, 0, m_clipRect.right - m_clipRect.left, m_clipRect.bottom - m_clipRect.top});
+}
+
 void CVFrameApp::DrawMouseCursor(Point mousePosition)
 {
     if (!m_customCursor || !m_cursorVisible || !m_renderer)

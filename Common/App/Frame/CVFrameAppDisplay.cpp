@@ -2,6 +2,7 @@
 
 #include "App/Frame/GUIGameState.h"
 #include "App/VRenderer.h"
+#include "Data/Environment.h"
 
 #include <algorithm>
 #include <vector>
@@ -11,6 +12,31 @@ void CVFrameApp::ToggleFullscreen()
     SendFrameEvent(QZ::Gamebase::tVFrameEvent::DisplayModeSwitching);
     if (m_renderer && m_renderer->ToggleFullScreen())
         SendFrameEvent(QZ::Gamebase::tVFrameEvent::DisplayModeSwitched);
+}
+
+void CVFrameApp::SetWindowSize(int width, int height)
+{
+    const bool fullScreen = m_renderer && m_renderer->IsFullScreen();
+    if (fullScreen)
+    {
+        ToggleFullscreen();
+        m_renderer->Release();
+        SetWindowPos(m_window, nullptr, 0, 0, width, height, SWP_NOZORDER);
+    }
+    else
+    {
+        RECT rect{0, 0, width, height};
+        AdjustWindowRectEx(&rect, static_cast<DWORD>(GetWindowLongA(m_window, GWL_STYLE)), GetMenu(m_window) != nullptr,
+                           static_cast<DWORD>(GetWindowLongA(m_window, GWL_EXSTYLE)));
+        SetWindowPos(m_window, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+                     (GetSystemMetrics(SM_CYSCREEN) - height) / 2, rect.right - rect.left, rect.bottom - rect.top,
+                     SWP_NOZORDER);
+    }
+    if (fullScreen)
+    {
+        m_renderer->Initialize(width, height, m_depth, m_window, 0, &QZ::Service::Environment::Instance());
+        ToggleFullscreen();
+    }
 }
 
 void CVFrameApp::Render(VRenderer* renderer)

@@ -1,7 +1,7 @@
 #include "App/Frame/CVFrameApp.h"
 
+#include "App/CommandLine.h"
 #include "App/EngineConfig.h"
-#include "App/SplitString.h"
 #include "App/VInput.h"
 #include "App/VRenderer.h"
 #include "Data/Environment.h"
@@ -27,14 +27,8 @@ void CVFrameApp::ResetFrameClock()
 int CVFrameApp::Run()
 {
     SplitCommandLine();
-    for (const std::string& item : CommandLineItems())
-        if (item.compare(0, 5, "/log:") == 0)
-        {
-            std::vector<std::string> channels;
-            SplitString(item.substr(5), ',', channels);
-            for (const std::string& channel : channels)
-                m_logger.SetViewerOutput(channel.c_str(), true);
-        }
+    for (const std::string& channel : CommandLine::LogChannels(CommandLineItems()))
+        m_logger.SetViewerOutput(channel.c_str(), true);
     ShowSplash();
     Print("VFrameApp Vantor 1.0 InitInstance done");
     EventProducer<QZ::Gamebase::tVFrameEvent>::AddListener(this);

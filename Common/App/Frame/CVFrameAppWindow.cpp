@@ -158,6 +158,13 @@ LRESULT CVFrameApp::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_ACTIVATE:
         m_active = LOWORD(wParam) != 0;
+        if (!IsRectEmpty(&m_clipRect))
+        {
+            if (m_active)
+                RestoreCursorClip();
+            else
+                ClipCursor(nullptr);
+        }
         break;
     case WM_PAINT:
         if (m_renderer)
@@ -240,6 +247,8 @@ LRESULT CVFrameApp::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (wParam == 13 && m_renderer)
         {
             ToggleFullscreen();
+            if (!IsRectEmpty(&m_clipRect))
+                RestoreCursorClip();
             return 0;
         }
         break;

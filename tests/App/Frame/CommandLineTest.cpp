@@ -78,3 +78,21 @@ TEST(CommandLineTest, SplitStringKeepsEmptyItems)
         EXPECT_EQ(items, expected) << c.text;
     }
 }
+
+TEST(CommandLineTest, LogItemsNameTheirChannels)
+{
+    struct Case
+    {
+        std::string line;
+        Items channels;
+    };
+    const Case cases[] = {
+        {"game.exe /log:", {}},
+        {"game.exe /log:Input,,World", {"Input", "", "World"}},
+        {"game.exe /log:Input, -w /log:GUI", {"Input", "", "GUI"}},
+        {"game.exe x/log:Input -log:World /LOG:GUI", {}},
+        {"game.exe \"/log:A B\"", {"A B"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CommandLine::LogChannels(CommandLine::Split(c.line)), c.channels) << c.line;
+}

@@ -1,0 +1,362 @@
+#include "States/CGSGame.h"
+
+#include "Actors/DObject.h"
+#include "Actors/GameTileFlags.h"
+#include "GameLog.h"
+#include "Quellon2013.h"
+
+#include "App/VInput.h"
+#include "App/VSound.h"
+#include "Data/EventQueue.h"
+#include "Util/AppPath.h"
+#include "Util/FormatString.h"
+#include "Util/TempPrintf.h"
+#include "World/JREngine.h"
+
+#include <cstdlib>
+
+namespace
+{
+CGSGame* g_game = nullptr;
+
+struct RaptorMove
+{
+    CGSGame::Action action;
+    float dx;
+    float dy;
+    uint32_t bit;
+};
+
+constexpr RaptorMove RaptorMoves[] = {
+    {CGSGame::MoveLeft, -1, 0, 4},
+    {CGSGame::MoveRight, 1, 0, 8},
+    {CGSGame::MoveUp, 0, -1, 1},
+    {CGSGame::MoveDown, 0, 1, 2},
+};
+
+const char* ScreamImage(uint32_t direction)
+{
+    switch (direction)
+    {
+    case 8: return "Scream.R";
+    case 9: return "Scream.UR";
+    case 10: return "Scream.DR";
+    case 5: return "Scream.UL";
+    case 6: return "Scream.DL";
+    case 1: return "Scream.U";
+    case 4: return "Scream.L";
+    case 2: return "Scream.D";
+    default: return nullptr;
+    }
+}
+
+void StopTrample(Quellon2013& application)
+{
+    if (VSound* sound = application.SoundService())
+        sound->Stop(application.Sound("Trample"));
+}
+}
+
+CGSGame::CGSGame() = default;
+
+CGSGame::CGSGame(const CGSGame& other) : GameStateBase(other)
+{
+    Raptor = other.Raptor;
+    RoarCoolDown = other.RoarCoolDown;
+    LastMoveDirection = other.LastMoveDirection;
+    FacingRight = other.FacingRight;
+    Goal = other.Goal;
+    Saved = other.Saved;
+    PteroMaximum = other.PteroMaximum;
+    HumansCreated = other.HumansCreated;
+    HumansKilled = other.HumansKilled;
+    TutorText = other.TutorText;
+    BannerChain = other.BannerChain;
+    BannerPosition = other.BannerPosition;
+    Won = other.Won;
+    Failed = other.Failed;
+    FailReason = other.FailReason;
+    LevelNumber = other.LevelNumber;
+    Shake = other.Shake;
+    QueuedSounds = other.QueuedSounds;
+    Pteros = other.Pteros;
+    Manager = nullptr;
+    Screen = nullptr;
+}
+
+CGSGame::~CGSGame()
+{
+    if (g_game == this)
+        Exit();
+}
+
+ICloneAble* CGSGame::Clone() const
+{
+    auto* clone = new CGSGame(*this);
+    clone->SetClassName(Name);
+    return clone;
+}
+
+CGSGame* CGSGame::Game()
+{
+    return g_game;
+}
+
+void CGSGame::Init()
+{
+    GameLog("State %s init", "GSGame");
+    Quellon2013* application = Quellon2013::Instance();
+    if (!application)
+        return;
+    application->NextMusic = "ingame.ogg";
+    g_game = this;
+    Won = Failed = Shake = false;
+    FacingRight = true;
+    HumansKilled = HumansCreated = PteroMaximum = 0;
+    JREngine& world = application->World;
+    InstallHooks(world, this);
+    RegisterScriptFunctions(world);
+    world.DoFile(AppPath("data\\general.lua"));
+    LevelNumber = 0;
+    NextLevel();
+}
+
+void CGSGame::Exit()
+{
+    Quellon2013* application = Quellon2013::Instance();
+    if (application && g_game == this)
+    {
+        StopTrample(*application);
+        // The hooks and the objects' handlers are bound to this state, which
+        // is deleted after its exit: the world lets go of all of them. The
+        // level's threads end too; a later game runs the general script
+        // again, whose generations would start over under them.
+        JREngine& world = application->World;
+        InstallHooks(world, nullptr);
+        world.ClearObjects();
+        world.KillAllThreads();
+        Raptor = nullptr;
+        Pteros.clear();
+    }
+    if (g_game == this)
+        g_game = nullptr;
+}
+
+void CGSGame::InstallHooks(JREngine& world, CGSGame* game)
+{
+    ObjectFactory factory;
+    factory.Bind<&CGSGame::CreateObject>(game);
+    world.SetObjectFactory(factory);
+    TriggerHandler trigger;
+    trigger.Bind<&CGSGame::OnTrigger>(game);
+    world.SetTriggerHandler(trigger);
+    ::CollisionFilter filter;
+    filter.Bind<&CGSGame::CollisionFilter>(game);
+    world.SetCollisionFilter(filter);
+    CollisionHandler collision;
+    collision.Bind<&CGSGame::OnCollision>(game);
+    world.SetCollisionHandler(collision);
+    TileMoveHandler tileMove;
+    tileMove.Bind<&CGSGame::OnTileMove>(game);
+    world.SetTileMoveHandler(tileMove);
+}
+
+void CGSGame::LoadLevel(const std::string& name)
+{
+    Quellon2013* application = Quellon2013::Instance();
+    if (!application)
+        return;
+    StopTrample(*application);
+    Goal = Saved = PteroMaximum = HumansKilled = HumansCreated = 0;
+    Won = Failed = Shake = false;
+    FacingRight = true;
+    Pteros.clear();
+    FailReason.clear();
+    Raptor = nullptr;
+
+    JREngine& world = application->World;
+    world.LoadMap(AppPathString("data/%s.dat", name.c_str()), "Main", "Player");
+    QZ::Gamebase::LayerObject* found = world.Map().FindObject("Main", "Raptor");
+    Raptor = found ? dynamic_cast<DObject*>(found->AsGameObject()) : nullptr;
+    RoarCoolDown = 0;
+    LastMoveDirection = 8;
+    if (Raptor)
+    {
+        ObjectEventHandler removed;
+        removed.Bind<&CGSGame::OnRaptorRemoved>(this);
+        world.RegisterEventHandler(Raptor, ObjectEventKind::AboutToBeDeleted, removed);
+    }
+    world.ActivateAllSections(true);
+    if (Shake)
+    {
+        if (VSound* sound = application->SoundService())
+            sound->PlayLooped(application->Sound("Trample"));
+    }
+    if (!Raptor)
+    {
+        EventQueue::Instance().QueueEvent("App.ChangeState", "GSDone", 0, 0, 0, 0);
+        return;
+    }
+    GameLog("Level %d loaded goal %d humans %d", LevelNumber, Goal, HumansCreated);
+}
+
+void CGSGame::NextLevel()
+{
+    ++LevelNumber;
+    LoadLevel((FormatString::Create("level%1%") % LevelNumber).Result());
+}
+
+Point CGSGame::DirectionVector(uint32_t direction)
+{
+    switch (direction)
+    {
+    case 8: return Point(1, 0);
+    case 9: return Point(1, -1);
+    case 1: return Point(0, -1);
+    case 5: return Point(-1, -1);
+    case 4: return Point(-1, 0);
+    case 6: return Point(-1, 1);
+    case 2: return Point(0, 1);
+    case 10: return Point(1, 1);
+    default: return Point(0, 0);
+    }
+}
+
+void CGSGame::QueueSound(const std::string& name)
+{
+    QueuedSounds.insert(name);
+}
+
+void CGSGame::PlayQueuedSounds()
+{
+    Quellon2013* application = Quellon2013::Instance();
+    VSound* sound = application ? application->SoundService() : nullptr;
+    if (sound)
+    {
+        for (const std::string& name : QueuedSounds)
+        {
+            if (name[0] == '#')
+            {
+                const uint32_t handle = application->Sound(name.c_str() + 1);
+                const int frequency = sound->BaseFrequency(handle) + 5000 - std::rand() % 2501;
+                sound->PlayAtFrequency(handle, 100, 0, frequency, 0);
+            }
+            else
+                sound->Play(application->Sound(name.c_str()), 0);
+        }
+    }
+    QueuedSounds.clear();
+}
+
+bool CGSGame::RoarPressed(Vantor::VInput* input) const
+{
+    Quellon2013* application = Quellon2013::Instance();
+    return input && application &&
+           input->ReleasedVKeyPressed(static_cast<uint32_t>(application->GetKeyBinding(RoarAction)));
+}
+
+void CGSGame::Update(float seconds)
+{
+    Quellon2013* application = Quellon2013::Instance();
+    if (IsCovered() || !application)
+        return;
+    PlayQueuedSounds();
+    Vantor::VInput* input = application->InputService();
+    if (input && input->ReleasedKeyPressed(KeyN))
+    {
+        NextLevel();
+        return;
+    }
+    if (input && input->ReleasedKeyPressed(KeyEscape))
+    {
+        EventQueue::Instance().QueueEvent("App.PushState", "GSOptions( Submenu=1 )", 0, 0, 0, 0);
+        return;
+    }
+    JREngine& world = application->World;
+    if (!TutorText.empty())
+    {
+        if (RoarPressed(input))
+        {
+            TutorText.clear();
+            world.StartScript("s_TutorPushed = true;");
+        }
+        world.UpdateScripts(seconds);
+        return;
+    }
+    if (Won || Failed)
+    {
+        RunBanner(seconds, input);
+        return;
+    }
+    if (RoarCoolDown > 0)
+    {
+        RoarCoolDown -= seconds;
+        if (RoarCoolDown < 0)
+            RoarCoolDown = 0;
+    }
+    world.UpdateSections(input, seconds);
+    world.Update(input, seconds);
+    if (!Raptor)
+        return;
+    SteerRaptor(world, input, seconds);
+    if (Raptor && RoarPressed(input) && RoarCoolDown == 0)
+        Roar(world);
+}
+
+void CGSGame::RunBanner(float seconds, Vantor::VInput* input)
+{
+    BannerChain.Update(BannerPosition, seconds);
+    if (BannerChain.IsDone(BannerPosition) || RoarPressed(input))
+    {
+        // A failed level is played again; won is tested first.
+        if (!Won)
+            --LevelNumber;
+        NextLevel();
+    }
+}
+
+void CGSGame::SteerRaptor(JREngine& world, Vantor::VInput* input, float seconds)
+{
+    Quellon2013* application = Quellon2013::Instance();
+    uint32_t bits = 0;
+    for (const RaptorMove& move : RaptorMoves)
+    {
+        if (!Raptor)
+            return;
+        if (!input || !input->VKeyPressed(static_cast<uint32_t>(application->GetKeyBinding(move.action))))
+            continue;
+        world.MoveObject(Raptor, move.dx * RaptorSpeed * seconds, move.dy * RaptorSpeed * seconds);
+        bits |= move.bit;
+        if (move.action == MoveLeft)
+            FacingRight = false;
+        else if (move.action == MoveRight)
+            FacingRight = true;
+    }
+    if (!Raptor)
+        return;
+    const bool swimming = (Raptor->tileFlags & GameTileFlag::Water) != 0;
+    const char* animation = swimming ? (FacingRight ? "Raptor.Swim.R" : "Raptor.Swim.L")
+                                     : (FacingRight ? "Raptor.Run.R" : "Raptor.Run.L");
+    if (bits != 0)
+    {
+        LastMoveDirection = bits;
+        Raptor->SetAnimation(animation);
+    }
+    else
+        Raptor->SetImage(std::string(animation) + ".1");
+}
+
+void CGSGame::Roar(JREngine& world)
+{
+    GameObject* spawned = world.SpawnObject("Scream", Raptor->position.x, Raptor->position.y - ScreamRise);
+    RoarCoolDown = RoarPause;
+    QueueSound(TempPrintf("#Roar.%d", std::rand() % 3 + 1));
+    auto* scream = dynamic_cast<DObject*>(spawned);
+    if (!scream)
+        return;
+    if (const char* image = ScreamImage(LastMoveDirection))
+        scream->imageName = image;
+    const Point step = DirectionVector(LastMoveDirection);
+    scream->velocity = Point(step.x * ScreamSpeed, step.y * ScreamSpeed);
+    scream->direction = static_cast<int32_t>(LastMoveDirection);
+}

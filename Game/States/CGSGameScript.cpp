@@ -1,0 +1,80 @@
+#include "States/CGSGame.h"
+
+#include "World/CLuaInstance.h"
+
+#include <lua.hpp>
+
+#include <cmath>
+#include <cstdint>
+
+// The functions the level scripts call. Each acts on the running gameplay
+// state, does nothing without one, and takes all its arguments off the stack.
+namespace
+{
+// A number argument truncated toward zero into 0 .. INT32_MAX; NaN gives 0.
+bool CountArgument(lua_State* L, int32_t& count)
+{
+    if (lua_gettop(L) != 1 || lua_type(L, 1) != LUA_TNUMBER)
+        return false;
+    const double value = std::trunc(lua_tonumber(L, 1));
+    if (std::isnan(value) || value < 0)
+        count = 0;
+    else if (value >= double(INT32_MAX))
+        count = INT32_MAX;
+    else
+        count = static_cast<int32_t>(value);
+    return true;
+}
+
+int Finish(lua_State* L)
+{
+    lua_settop(L, 0);
+    return 0;
+}
+
+int ScriptMapGoal(lua_State* L)
+{
+    int32_t goal = 0;
+    CGSGame* game = CGSGame::Game();
+    if (game && CountArgument(L, goal))
+        game->Goal = goal;
+    return Finish(L);
+}
+
+int ScriptPtero(lua_State* L)
+{
+    int32_t maximum = 0;
+    CGSGame* game = CGSGame::Game();
+    if (game && CountArgument(L, maximum))
+        game->PteroMaximum = maximum;
+    return Finish(L);
+}
+
+int ScriptMapShake(lua_State* L)
+{
+    if (CGSGame* game = CGSGame::Game())
+        game->Shake = true;
+    return Finish(L);
+}
+
+int ScriptTutorText(lua_State* L)
+{
+    CGSGame* game = CGSGame::Game();
+    if (game && lua_gettop(L) == 1 && lua_type(L, 1) == LUA_TSTRING)
+    {
+        size_t length = 0;
+        const char* text = lua_tolstring(L, 1, &length);
+        game->TutorText.assign(text, length);
+        game->TutorText += "\n\n\n";
+    }
+    return Finish(L);
+}
+}
+
+void CGSGame::RegisterScriptFunctions(CLuaInstance& lua)
+{
+    lua.RegisterFunction(&ScriptMapGoal, "MapGoal");
+    lua.RegisterFunction(&ScriptMapShake, "MapShake");
+    lua.RegisterFunction(&ScriptTutorText, "TutorText");
+    lua.RegisterFunction(&ScriptPtero, "Ptero");
+}

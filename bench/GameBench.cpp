@@ -4,16 +4,23 @@
 #include "Quellon2013.h"
 #include "States/CGSGame.h"
 
+#include "App/ImageSection.h"
+#include "App/VFont.h"
 #include "App/VNullMusic.h"
 #include "App/VRenderer.h"
 #include "App/VNullSound.h"
+#include "Data/VAsset.h"
 #include "Data/VAssetLoader.h"
 #include "Util/AppPath.h"
+#include "World/GameObject.h"
 #include "World/JREngine.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -76,8 +83,68 @@ private:
     }
 };
 
+class FixedFont : public VFont
+{
+public:
+    int TextWidth(const char* text) override { return 8 * int(std::strlen(text)); }
+    int LineHeight(int) override { return 16; }
+};
+
+// What the renderer and sound modules make of the image sections, fonts and
+// sounds, so that every look-up finds its asset as in the game.
+class ModuleAssets
+{
+public:
+    ModuleAssets()
+    {
+        Vantor::Asset::VAssetLoader& loader = Vantor::Asset::VAssetLoader::Instance();
+        for (uint32_t i = 0; i < loader.AssetCount(Vantor::Asset::AssetImageSection); ++i)
+            Install(Vantor::Asset::AssetImageSection, i, "Section", &m_section);
+        for (uint32_t i = 0; i < loader.AssetCount(Vantor::Asset::AssetFont); ++i)
+            Install(Vantor::Asset::AssetFont, i, "Font", static_cast<VFont*>(&m_font));
+        m_soundIds.resize(loader.AssetCount(Vantor::Asset::AssetSound));
+        for (uint32_t i = 0; i < m_soundIds.size(); ++i)
+        {
+            m_soundIds[i] = i + 1;
+            Install(Vantor::Asset::AssetSound, i, "Sound", &m_soundIds[i]);
+        }
+    }
+
+    ~ModuleAssets()
+    {
+        for (const auto& [type, index] : m_installed)
+            Vantor::Asset::VAssetLoader::Instance().SetAsset(type, index, nullptr);
+    }
+
+private:
+    class Part : public Vantor::Asset::VAsset
+    {
+    public:
+        Part(const char* name, void* part) : m_name(name), m_part(part) {}
+        bool Clear() override { return false; }
+        void* Get(const char* name) override { return name && std::strcmp(name, m_name) == 0 ? m_part : nullptr; }
+
+    private:
+        const char* m_name;
+        void* m_part;
+    };
+
+    void Install(int32_t type, uint32_t index, const char* name, void* part)
+    {
+        m_parts.push_back(std::make_unique<Part>(name, part));
+        Vantor::Asset::VAssetLoader::Instance().SetAsset(type, index, m_parts.back().get());
+        m_installed.emplace_back(type, index);
+    }
+
+    ImageSection m_section;
+    FixedFont m_font;
+    std::vector<uint32_t> m_soundIds;
+    std::vector<std::unique_ptr<Part>> m_parts;
+    std::vector<std::pair<int32_t, uint32_t>> m_installed;
+};
+
 // The application with silent sound and music and no input, the built
-// content, and the gameplay state on level 5.
+// content with the module-made assets, and the gameplay state on level 5.
 class Level5
 {
 public:
@@ -89,6 +156,7 @@ public:
         m_app.SetSettingsPath(AppPath("bench-settings.cfg"));
         Vantor::Asset::VAssetLoader::Instance().LoadProject(AppPath("Fernlock.assetproject"));
         m_app.CreateAssets();
+        m_moduleAssets = std::make_unique<ModuleAssets>();
         m_app.LoadGameSettings();
         game.Init();
         Load();
@@ -98,6 +166,7 @@ public:
     {
         game.Exit();
         m_app.World.Clear();
+        m_moduleAssets.reset();
         m_app.ReleaseAssets();
     }
 
@@ -131,6 +200,15 @@ public:
         game.Update(FrameTime);
     }
 
+    // Humans in the world now.
+    int Humans() const
+    {
+        int humans = 0;
+        for (const QZ::Gamebase::GameObject* object : m_app.World.Objects())
+            humans += object->name == "Human.Man";
+        return humans;
+    }
+
     CGSGame game;
 
 private:
@@ -138,6 +216,7 @@ private:
     VNullSound m_sound;
     VNullMusic m_music;
     Quellon2013::Services m_services;
+    std::unique_ptr<ModuleAssets> m_moduleAssets;
     int m_frames = 0;
     float m_fixedTime = 0;
 };
@@ -156,6 +235,7 @@ void BM_GameUpdate(benchmark::State& state)
         level.Frame();
     }
     state.counters["updates/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["humans"] = double(level.Humans());
 }
 BENCHMARK(BM_GameUpdate)->MinTime(2.0);
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 
 using QZ::Strings::XMLElement;
 using QZ::Strings::XMLElementIterator;
@@ -243,6 +244,7 @@ bool LocalRegistry::LoadBinary(const std::wstring& path)
 }
 
 bool LocalRegistry::LoadBinary(IIOStream& stream)
+try
 {
     Clear();
     if (!stream.IsGood())
@@ -268,6 +270,11 @@ bool LocalRegistry::LoadBinary(IIOStream& stream)
         m_values.insert_or_assign(key, value);
     }
     return true;
+}
+catch (const std::bad_alloc&)
+{
+    DebugLog("LocalRegistry::LoadBinary Out of memory");
+    return false;
 }
 
 bool LocalRegistry::SaveText(const std::string& path) const
@@ -308,6 +315,7 @@ bool LocalRegistry::LoadText(const std::wstring& path)
 }
 
 bool LocalRegistry::LoadText(IIOStream& stream)
+try
 {
     Clear();
     if (!stream.IsGood())
@@ -320,6 +328,11 @@ bool LocalRegistry::LoadText(IIOStream& stream)
             m_values.insert_or_assign(line.substr(0, equals), line.substr(equals + 1));
     }
     return true;
+}
+catch (const std::bad_alloc&)
+{
+    DebugLog("LocalRegistry::LoadText Out of memory");
+    return false;
 }
 
 void LocalRegistry::BuildXML(XML& document) const
@@ -349,6 +362,7 @@ void LocalRegistry::BuildXML(XML& document) const
 }
 
 bool LocalRegistry::ReadXML(const XML& document)
+try
 {
     const XMLElement* root = document.FindElement("Registry");
     if (root == nullptr)
@@ -359,6 +373,11 @@ bool LocalRegistry::ReadXML(const XML& document)
     if (tooDeep)
         DebugLog("LocalRegistry::ReadXML Elements nested deeper than %d levels skipped", MaxKeyDepth);
     return true;
+}
+catch (const std::bad_alloc&)
+{
+    DebugLog("LocalRegistry::ReadXML Out of memory");
+    return false;
 }
 
 bool LocalRegistry::SaveXML(const std::string& path) const

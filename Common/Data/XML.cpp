@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 
 using QZ::Strings::XMLElement;
 using QZ::Strings::XMLElementIterator;
@@ -75,7 +76,17 @@ bool XML::Load(IIOStream& stream)
         stream.Close();
         return false;
     }
-    std::vector<char> buffer(static_cast<size_t>(size));
+    std::vector<char> buffer;
+    try
+    {
+        buffer.resize(static_cast<size_t>(size));
+    }
+    catch (const std::bad_alloc&)
+    {
+        DebugLog("XML::Load Out of memory");
+        stream.Close();
+        return false;
+    }
     uint32_t read = buffer.empty() ? 0 : stream.ReadBlock(buffer.data(), static_cast<uint32_t>(size));
     stream.Close();
     if (read != size)
@@ -108,18 +119,26 @@ bool XML::LoadFromMemory(const char* text, uint32_t length)
 bool XML::LoadBuffer(const char* text, uint32_t length)
 {
     ++m_loadDepth;
-    std::string narrowed;
-    if (length >= 2 && static_cast<unsigned char>(text[0]) == 0xFF && static_cast<unsigned char>(text[1]) == 0xFE)
+    bool parsed = false;
+    try
     {
-        // UTF-16LE: each unit keeps its low byte.
-        uint32_t units = (length - 2) / 2;
-        narrowed.resize(units);
-        for (uint32_t i = 0; i < units; ++i)
-            narrowed[i] = text[2 + 2 * i];
-        text = narrowed.data();
-        length = units;
+        std::string narrowed;
+        if (length >= 2 && static_cast<unsigned char>(text[0]) == 0xFF && static_cast<unsigned char>(text[1]) == 0xFE)
+        {
+            // UTF-16LE: each unit keeps its low byte.
+            uint32_t units = (length - 2) / 2;
+            narrowed.resize(units);
+            for (uint32_t i = 0; i < units; ++i)
+                narrowed[i] = text[2 + 2 * i];
+            text = narrowed.data();
+            length = units;
+        }
+        parsed = Parse(text, length);
     }
-    bool parsed = Parse(text, length);
+    catch (const std::bad_alloc&)
+    {
+        DebugLog("XML::Load Out of memory");
+    }
     m_openDeclarations.clear();
     --m_loadDepth;
     XMLElement* parsedRoot = m_parseRoot;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 
 using QZ::Strings::XMLElement;
 using QZ::Strings::XMLElementIterator;
@@ -37,6 +38,23 @@ XMLElement* ChildOfType(const XMLElement* parent, const std::string& type)
         if (it->Type() == type)
             return it.Element();
     return nullptr;
+}
+
+// Runs a read of outside data; when memory runs out the registry is left
+// empty and the read fails, as for a bad file.
+template <typename Read>
+bool ReadOrEmpty(LocalRegistry& registry, const char* what, Read read)
+{
+    try
+    {
+        return read();
+    }
+    catch (const std::bad_alloc&)
+    {
+        registry.Clear();
+        DebugLog("LocalRegistry::%s out of memory", what);
+        return false;
+    }
 }
 
 // Deeper elements are no key the registry writes; they are skipped.
@@ -232,42 +250,48 @@ bool LocalRegistry::SaveBinary(IIOStream& stream) const
 
 bool LocalRegistry::LoadBinary(const std::string& path)
 {
-    QZ::IO::FileStream stream(path.c_str(), 1);
-    return LoadBinary(stream);
+    return ReadOrEmpty(*this, "LoadBinary", [&] {
+        QZ::IO::FileStream stream(path.c_str(), 1);
+        return LoadBinary(stream);
+    });
 }
 
 bool LocalRegistry::LoadBinary(const std::wstring& path)
 {
-    QZ::IO::FileStream stream(path.c_str(), 1);
-    return LoadBinary(stream);
+    return ReadOrEmpty(*this, "LoadBinary", [&] {
+        QZ::IO::FileStream stream(path.c_str(), 1);
+        return LoadBinary(stream);
+    });
 }
 
 bool LocalRegistry::LoadBinary(IIOStream& stream)
 {
-    Clear();
-    if (!stream.IsGood())
-        return false;
-    const uint32_t count = stream.ReadU32();
-    if (stream.IsFailed())
-    {
-        DebugLogWarning("LocalRegistry::LoadBinary No entry count");
-        return false;
-    }
-    std::string key;
-    std::string value;
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        stream.ReadString(key);
-        if (!stream.IsFailed())
-            stream.ReadString(value);
+    return ReadOrEmpty(*this, "LoadBinary", [&] {
+        Clear();
+        if (!stream.IsGood())
+            return false;
+        const uint32_t count = stream.ReadU32();
         if (stream.IsFailed())
         {
-            DebugLogWarning("LocalRegistry::LoadBinary Data ends in entry %u of %u", i + 1, count);
+            DebugLogWarning("LocalRegistry::LoadBinary No entry count");
             return false;
         }
-        m_values.insert_or_assign(key, value);
-    }
-    return true;
+        std::string key;
+        std::string value;
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            stream.ReadString(key);
+            if (!stream.IsFailed())
+                stream.ReadString(value);
+            if (stream.IsFailed())
+            {
+                DebugLogWarning("LocalRegistry::LoadBinary Data ends in entry %u of %u", i + 1, count);
+                return false;
+            }
+            m_values.insert_or_assign(key, value);
+        }
+        return true;
+    });
 }
 
 bool LocalRegistry::SaveText(const std::string& path) const
@@ -297,29 +321,35 @@ bool LocalRegistry::SaveText(IIOStream& stream) const
 
 bool LocalRegistry::LoadText(const std::string& path)
 {
-    QZ::IO::FileStream stream(path.c_str(), 1);
-    return LoadText(stream);
+    return ReadOrEmpty(*this, "LoadText", [&] {
+        QZ::IO::FileStream stream(path.c_str(), 1);
+        return LoadText(stream);
+    });
 }
 
 bool LocalRegistry::LoadText(const std::wstring& path)
 {
-    QZ::IO::FileStream stream(path.c_str(), 1);
-    return LoadText(stream);
+    return ReadOrEmpty(*this, "LoadText", [&] {
+        QZ::IO::FileStream stream(path.c_str(), 1);
+        return LoadText(stream);
+    });
 }
 
 bool LocalRegistry::LoadText(IIOStream& stream)
 {
-    Clear();
-    if (!stream.IsGood())
-        return false;
-    std::string line;
-    while (stream.ReadLine(line))
-    {
-        const size_t equals = line.find('=');
-        if (equals != std::string::npos)
-            m_values.insert_or_assign(line.substr(0, equals), line.substr(equals + 1));
-    }
-    return true;
+    return ReadOrEmpty(*this, "LoadText", [&] {
+        Clear();
+        if (!stream.IsGood())
+            return false;
+        std::string line;
+        while (stream.ReadLine(line))
+        {
+            const size_t equals = line.find('=');
+            if (equals != std::string::npos)
+                m_values.insert_or_assign(line.substr(0, equals), line.substr(equals + 1));
+        }
+        return true;
+    });
 }
 
 void LocalRegistry::BuildXML(XML& document) const
@@ -377,14 +407,18 @@ bool LocalRegistry::SaveXML(const std::wstring& path) const
 
 bool LocalRegistry::LoadXML(const std::string& path)
 {
-    Clear();
-    XML document;
-    return document.Load(path) && ReadXML(document);
+    return ReadOrEmpty(*this, "LoadXML", [&] {
+        Clear();
+        XML document;
+        return document.Load(path) && ReadXML(document);
+    });
 }
 
 bool LocalRegistry::LoadXML(const std::wstring& path)
 {
-    Clear();
-    XML document;
-    return document.Load(path) && ReadXML(document);
+    return ReadOrEmpty(*this, "LoadXML", [&] {
+        Clear();
+        XML document;
+        return document.Load(path) && ReadXML(document);
+    });
 }

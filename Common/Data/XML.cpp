@@ -7,9 +7,28 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 
 using QZ::Strings::XMLElement;
 using QZ::Strings::XMLElementIterator;
+
+namespace
+{
+// Runs a load; when memory runs out it fails, as for a bad document.
+template <typename Load>
+bool FailsOutOfMemory(Load load)
+{
+    try
+    {
+        return load();
+    }
+    catch (const std::bad_alloc&)
+    {
+        DebugLog("XML::Load out of memory");
+        return false;
+    }
+}
+}
 
 XML::XML(bool schemaAware) : m_schemaAware(schemaAware)
 {
@@ -29,10 +48,8 @@ XML& XML::operator=(const XML& other)
     return *this;
 }
 
-XML::~XML()
-{
-    Clear();
-}
+// The members' destructors free the tree without allocating.
+XML::~XML() = default;
 
 void XML::Assign(const XML& other)
 {
@@ -64,62 +81,73 @@ void XML::Clear()
 
 bool XML::Load(IIOStream& stream)
 {
-    Clear();
-    m_current = nullptr;
-    m_parseRoot = nullptr;
-    if (!stream.IsGood())
-        return false;
-    uint64_t size = stream.GetSize();
-    if (size > std::numeric_limits<uint32_t>::max())
-    {
+    return FailsOutOfMemory([&] {
+        Clear();
+        m_current = nullptr;
+        m_parseRoot = nullptr;
+        if (!stream.IsGood())
+            return false;
+        uint64_t size = stream.GetSize();
+        if (size > std::numeric_limits<uint32_t>::max())
+        {
+            stream.Close();
+            return false;
+        }
+        std::vector<char> buffer(static_cast<size_t>(size));
+        uint32_t read = buffer.empty() ? 0 : stream.ReadBlock(buffer.data(), static_cast<uint32_t>(size));
         stream.Close();
-        return false;
-    }
-    std::vector<char> buffer(static_cast<size_t>(size));
-    uint32_t read = buffer.empty() ? 0 : stream.ReadBlock(buffer.data(), static_cast<uint32_t>(size));
-    stream.Close();
-    if (read != size)
-        return false;
-    return LoadBuffer(buffer.data(), static_cast<uint32_t>(size));
+        if (read != size)
+            return false;
+        return LoadBuffer(buffer.data(), static_cast<uint32_t>(size));
+    });
 }
 
 bool XML::Load(const std::string& path)
 {
-    QZ::IO::FileStream stream(path.c_str(), 1);
-    return Load(stream);
+    return FailsOutOfMemory([&] {
+        QZ::IO::FileStream stream(path.c_str(), 1);
+        return Load(stream);
+    });
 }
 
 bool XML::Load(const std::wstring& path)
 {
-    QZ::IO::FileStream stream(path.c_str(), 1);
-    return Load(stream);
+    return FailsOutOfMemory([&] {
+        QZ::IO::FileStream stream(path.c_str(), 1);
+        return Load(stream);
+    });
 }
 
 bool XML::LoadFromMemory(const char* text, uint32_t length)
 {
-    Clear();
-    m_current = nullptr;
-    m_parseRoot = nullptr;
-    if (text == nullptr)
-        return false;
-    return LoadBuffer(text, length);
+    return FailsOutOfMemory([&] {
+        Clear();
+        m_current = nullptr;
+        m_parseRoot = nullptr;
+        if (text == nullptr)
+            return false;
+        return LoadBuffer(text, length);
+    });
 }
 
+// A parse that runs out of memory part-way drops what it has read.
 bool XML::LoadBuffer(const char* text, uint32_t length)
 {
     ++m_loadDepth;
-    std::string narrowed;
-    if (length >= 2 && static_cast<unsigned char>(text[0]) == 0xFF && static_cast<unsigned char>(text[1]) == 0xFE)
-    {
-        // UTF-16LE: each unit keeps its low byte.
-        uint32_t units = (length - 2) / 2;
-        narrowed.resize(units);
-        for (uint32_t i = 0; i < units; ++i)
-            narrowed[i] = text[2 + 2 * i];
-        text = narrowed.data();
-        length = units;
-    }
-    bool parsed = Parse(text, length);
+    bool parsed = FailsOutOfMemory([&] {
+        std::string narrowed;
+        if (length >= 2 && static_cast<unsigned char>(text[0]) == 0xFF && static_cast<unsigned char>(text[1]) == 0xFE)
+        {
+            // UTF-16LE: each unit keeps its low byte.
+            uint32_t units = (length - 2) / 2;
+            narrowed.resize(units);
+            for (uint32_t i = 0; i < units; ++i)
+                narrowed[i] = text[2 + 2 * i];
+            text = narrowed.data();
+            length = units;
+        }
+        return Parse(text, length);
+    });
     m_openDeclarations.clear();
     --m_loadDepth;
     XMLElement* parsedRoot = m_parseRoot;

@@ -8,7 +8,9 @@
 #include <vector>
 
 // Reading one 16 MB file through the stream, beside raw ReadFile of the same
-// file in the same run. Blocks and lines are 64 KB and 64 bytes long.
+// file in the same run. Blocks and lines are 64 KB and 64 bytes long. The
+// typed reads and lines run at the default cache size (argument 0) and at
+// the sizes given.
 namespace
 {
 constexpr uint32_t FileSize = 16u << 20;
@@ -67,6 +69,8 @@ void StreamReadU32(benchmark::State& state)
     for (auto _ : state)
     {
         QZ::IO::FileStream file(BenchFile().c_str(), 1);
+        if (state.range(0))
+            file.SetCacheSize(uint32_t(state.range(0)));
         uint32_t sum = 0;
         for (uint32_t i = 0; i < FileSize / 4; ++i)
             sum += file.ReadU32();
@@ -74,18 +78,20 @@ void StreamReadU32(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * FileSize);
 }
-BENCHMARK(StreamReadU32);
+BENCHMARK(StreamReadU32)->Arg(0)->Arg(256)->Arg(4096)->Arg(16384)->Arg(65536);
 
 void StreamReadLine(benchmark::State& state)
 {
     for (auto _ : state)
     {
         QZ::IO::FileStream file(BenchFile().c_str(), 1);
+        if (state.range(0))
+            file.SetCacheSize(uint32_t(state.range(0)));
         std::string line;
         while (file.ReadLine(line))
             benchmark::DoNotOptimize(line.data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * FileSize);
 }
-BENCHMARK(StreamReadLine);
+BENCHMARK(StreamReadLine)->Arg(0)->Arg(256)->Arg(4096)->Arg(16384)->Arg(65536);
 }

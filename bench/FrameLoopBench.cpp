@@ -60,8 +60,11 @@ void BM_FramePass(benchmark::State& state)
 }
 BENCHMARK(BM_FramePass);
 
+// With a hidden window of its own, as the frame pass has.
 void BM_BarePass(benchmark::State& state)
 {
+    HWND window = CreateWindowExA(0, "STATIC", "bare bench", WS_OVERLAPPED, 0, 0, 800, 600, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
     MSG message;
     for (auto _ : state)
     {
@@ -74,6 +77,7 @@ void BM_BarePass(benchmark::State& state)
         }
         benchmark::DoNotOptimize(Timer(4));
     }
+    DestroyWindow(window);
 }
 BENCHMARK(BM_BarePass);
 }

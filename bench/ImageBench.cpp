@@ -1,4 +1,6 @@
+#include "Grafik/CAbstractFormatInterface.h"
 #include "Grafik/ImageData.h"
+#include "Grafik/ImageSet.h"
 #include "Grafik/ImageFormatManager.h"
 
 #include <benchmark/benchmark.h>
@@ -82,6 +84,54 @@ void LibpngSimplifiedLoadNewBuffer(benchmark::State& state)
     }
 }
 BENCHMARK(LibpngSimplifiedLoadNewBuffer)->Unit(benchmark::kMillisecond);
+
+// A 16 x 16 24-bit TGA in the temporary folder, written once.
+const std::string& TgaPath()
+{
+    static std::string path = [] {
+        char folder[MAX_PATH];
+        GetTempPathA(MAX_PATH, folder);
+        std::string name = std::string(folder) + "qz_bench_16x16.tga";
+        uint8_t header[18] = {0, 0, 2};
+        header[12] = 16;
+        header[14] = 16;
+        header[16] = 24;
+        std::vector<uint8_t> bytes(header, header + sizeof header);
+        for (int i = 0; i < 16 * 16 * 3; ++i)
+            bytes.push_back(uint8_t(i * 5));
+        HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        DWORD written = 0;
+        WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr);
+        CloseHandle(file);
+        return name;
+    }();
+    return path;
+}
+
+// The manager's walk over the probes, beside the TGA plug-in's own load.
+void ManagerLoadSetTga(benchmark::State& state)
+{
+    const std::string& path = TgaPath();
+    for (auto _ : state)
+    {
+        std::unique_ptr<ImageSet> set(ImageFormatManager::Instance().LoadSet(path.c_str()));
+        benchmark::DoNotOptimize(set.get());
+    }
+}
+BENCHMARK(ManagerLoadSetTga)->Unit(benchmark::kMicrosecond);
+
+void TgaPluginLoad(benchmark::State& state)
+{
+    const std::string& path = TgaPath();
+    CAbstractFormatInterface* tga = nullptr;
+    delete ImageFormatManager::Instance().LoadSet(path.c_str(), &tga);
+    for (auto _ : state)
+    {
+        std::unique_ptr<ImageSet> set(tga->Load(path.c_str()));
+        benchmark::DoNotOptimize(set.get());
+    }
+}
+BENCHMARK(TgaPluginLoad)->Unit(benchmark::kMicrosecond);
 
 void Convert(benchmark::State& state, uint32_t from, uint32_t to)
 {

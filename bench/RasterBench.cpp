@@ -1,6 +1,7 @@
 #include "Grafik/ContextDescriptor.h"
 
 #include <benchmark/benchmark.h>
+#include <pixman.h>
 
 #include <cstring>
 #include <vector>
@@ -142,4 +143,43 @@ void CopyAreaConvert32To16(benchmark::State& state)
     Count(state, 4);
 }
 BENCHMARK(CopyAreaConvert32To16);
+
+// The peer: pixman's OVER of an a8r8g8b8 image whose alphas run 1..254 (no
+// opaque or empty shortcut) onto a8r8g8b8 and x8r8g8b8 of the same size.
+void PixmanOver(benchmark::State& state, pixman_format_code_t targetFormat)
+{
+    std::vector<uint32_t> from(static_cast<size_t>(Pixels));
+    std::vector<uint32_t> to(static_cast<size_t>(Pixels));
+    for (size_t i = 0; i < from.size(); ++i)
+    {
+        uint32_t a = 1 + uint32_t((i * 2654435761u) >> 13) % 254;
+        uint32_t c = uint32_t(i * 40503u);
+        auto premultiplied = [a](uint32_t v) { return (v & 0xFF) * a / 255; };
+        from[i] = a << 24 | premultiplied(c >> 16) << 16 | premultiplied(c >> 8) << 8 | premultiplied(c);
+        to[i] = uint32_t(i * 69069u) | 0xFF000000u;
+    }
+    pixman_image_t* source =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, Width, Height, from.data(), Width * 4);
+    pixman_image_t* target = pixman_image_create_bits(targetFormat, Width, Height, to.data(), Width * 4);
+    for (auto _ : state)
+    {
+        pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, target, 0, 0, 0, 0, 0, 0, Width, Height);
+        benchmark::ClobberMemory();
+    }
+    pixman_image_unref(source);
+    pixman_image_unref(target);
+    Count(state, 4);
+}
+
+void PixmanOverOntoA8R8G8B8(benchmark::State& state)
+{
+    PixmanOver(state, PIXMAN_a8r8g8b8);
+}
+BENCHMARK(PixmanOverOntoA8R8G8B8);
+
+void PixmanOverOntoX8R8G8B8(benchmark::State& state)
+{
+    PixmanOver(state, PIXMAN_x8r8g8b8);
+}
+BENCHMARK(PixmanOverOntoX8R8G8B8);
 }

@@ -2,6 +2,7 @@
 #include "Data/XML.h"
 
 #include <benchmark/benchmark.h>
+#include <pugixml.hpp>
 
 #include <windows.h>
 
@@ -48,6 +49,20 @@ void ParseIntoTree(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 BENCHMARK(ParseIntoTree)->Unit(benchmark::kMillisecond);
+
+// The peer: pugixml's parse of the same bytes into its own tree.
+void PugixmlLoadBuffer(benchmark::State& state)
+{
+    const std::string& text = ProjectText();
+    for (auto _ : state)
+    {
+        pugi::xml_document document;
+        pugi::xml_parse_result result = document.load_buffer(text.data(), text.size());
+        benchmark::DoNotOptimize(result.status);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(PugixmlLoadBuffer)->Unit(benchmark::kMillisecond);
 
 void LoadProject(benchmark::State& state)
 {

@@ -39,3 +39,14 @@ add_library(vorbisenc STATIC IMPORTED GLOBAL)
 set_target_properties(vorbisenc PROPERTIES
     IMPORTED_LOCATION "${QZ_DEPS_PREFIX}/lib/libvorbisenc.a"
     INTERFACE_LINK_LIBRARIES vorbis)
+
+# Peers that the benchmarks measure beside our own code; nothing else links them.
+add_library(pugixml STATIC IMPORTED GLOBAL)
+set_target_properties(pugixml PROPERTIES
+    IMPORTED_LOCATION "${QZ_DEPS_PREFIX}/lib/libpugixml.a"
+    INTERFACE_INCLUDE_DIRECTORIES "${QZ_DEPS_PREFIX}/include")
+
+add_library(pixman STATIC IMPORTED GLOBAL)
+set_target_properties(pixman PROPERTIES
+    IMPORTED_LOCATION "${QZ_DEPS_PREFIX}/lib/libpixman-1.a"
+    INTERFACE_INCLUDE_DIRECTORIES "${QZ_DEPS_PREFIX}/include/pixman-1")

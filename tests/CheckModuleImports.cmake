@@ -1,5 +1,5 @@
 # Fails when a built program or module imports a MinGW runtime or Vorbis DLL,
-# when a plug-in module (a DLL under Modules/) exports anything but
+# when a plug-in module (a DLL under Modules/, or a test's stub renderer) exports anything but
 # GetInterface, or when the input module imports DirectInput or a joystick function.
 file(GLOB_RECURSE modules "${ROOT}/*.exe" "${ROOT}/*.dll")
 list(FILTER modules EXCLUDE REGEX "/CMakeFiles/")
@@ -19,7 +19,7 @@ foreach(module IN LISTS modules)
             list(APPEND bad "${module}: ${import}")
         endif()
     endforeach()
-    if(module MATCHES "/Modules/.*\\.dll$")
+    if(module MATCHES "/Modules/.*\\.dll$" OR module MATCHES "/stubrender_[a-z]+\\.dll$")
         set(header "[Ordinal/Name Pointer] Table")
         string(FIND "${dump}" "${header}" table)
         set(exports "")

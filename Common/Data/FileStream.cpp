@@ -2,6 +2,8 @@
 
 #include "Data/FileStreamImpl.h"
 
+#include <emmintrin.h>
+
 #include <climits>
 #include <cstring>
 
@@ -42,6 +44,23 @@ bool FlagsOfMode(int32_t mode, OpenFlags& flags)
 }
 
 constexpr DWORD OpenAttributes = FILE_FLAG_SEQUENTIAL_SCAN | FILE_ATTRIBUTE_NORMAL;
+
+// The first line feed in bytes, sixteen bytes a step; null when there is none.
+const char* FindLineFeed(const char* bytes, size_t count)
+{
+    const __m128i feed = _mm_set1_epi8('\n');
+    size_t i = 0;
+    for (; i + 16 <= count; i += 16)
+    {
+        __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        if (int hits = _mm_movemask_epi8(_mm_cmpeq_epi8(block, feed)))
+            return bytes + i + __builtin_ctz(unsigned(hits));
+    }
+    for (; i < count; ++i)
+        if (bytes[i] == '\n')
+            return bytes + i;
+    return nullptr;
+}
 }
 
 FileStream::FileStream() : m_state(new FileStreamImpl(INVALID_HANDLE_VALUE))
@@ -247,9 +266,9 @@ bool FileStream::ReadLine(std::string& line)
     {
         const char* start = reinterpret_cast<const char*>(state.cache.Data()) + state.cacheOffset;
         size_t available = state.cache.Size() - state.cacheOffset;
-        if (const void* feed = std::memchr(start, '\n', available))
+        if (const char* feed = FindLineFeed(start, available))
         {
-            size_t length = static_cast<const char*>(feed) - start;
+            size_t length = size_t(feed - start);
             line.assign(start, length > 0 && start[length - 1] == '\r' ? length - 1 : length);
             state.cacheOffset += length + 1;
             state.logicalPosition += length + 1;

@@ -14,7 +14,7 @@ class FileStream : public IIOStream
 {
 public:
     class FileStreamImpl;
-    static constexpr uint32_t DefaultCacheSize = 256;
+    static constexpr uint32_t DefaultCacheSize = 16384;
 
     FileStream();
     // Open at construction; test IsGood for the result.

@@ -5,7 +5,10 @@
 #include "Grafik/FixedPointWalk.h"
 #include "Grafik/PixelAccess.h"
 
+#include <emmintrin.h>
+
 #include <cstring>
+#include <type_traits>
 
 namespace QZ::Graphic
 {
@@ -101,6 +104,83 @@ struct Kind32
     static void BlendWide(uint8_t* t, const uint8_t* s, uint32_t m) { Blend(t, s, m); }
 };
 
+// Lane-wise x / 255 of 16-bit lanes, exact for every product sum of two
+// bytes: (x + 1 + (x >> 8)) >> 8.
+inline __m128i Div255Lanes(__m128i x)
+{
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+
+inline __m128i MixLanes(__m128i s, __m128i d, __m128i a, __m128i ia)
+{
+    return Div255Lanes(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, ia)));
+}
+
+// Rows of w pixels, four 32-bit or eight 16-bit ones a step, the same values
+// as Kind::Blend; alpha 1..255, the rest of the row goes pixel by pixel.
+void BlendRow32(uint8_t* t, const uint8_t* s, int w, uint32_t alpha)
+{
+    const __m128i a = _mm_set1_epi16(short(alpha));
+    const __m128i ia = _mm_set1_epi16(short(255 - alpha));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_set1_epi32(int(0xFF000000u));
+    int x = 0;
+    for (; x + 4 <= w; x += 4, s += 16, t += 16)
+    {
+        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+        __m128i low = MixLanes(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero), a, ia);
+        __m128i high = MixLanes(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero), a, ia);
+        __m128i mixed = _mm_packus_epi16(low, high);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(t),
+                         _mm_or_si128(_mm_andnot_si128(top, mixed), _mm_and_si128(top, dv)));
+    }
+    for (; x < w; ++x, s += 4, t += 4)
+        Kind32::Blend(t, s, alpha);
+}
+
+// Fields of 5-6-5 or 5-5-5 words, blended at their own width.
+template <int RedShift, int GreenMask, class Kind>
+void BlendRow16(uint8_t* t, const uint8_t* s, int w, uint32_t alpha)
+{
+    const __m128i a = _mm_set1_epi16(short(alpha));
+    const __m128i ia = _mm_set1_epi16(short(255 - alpha));
+    const __m128i five = _mm_set1_epi16(31);
+    const __m128i green = _mm_set1_epi16(GreenMask);
+    int x = 0;
+    for (; x + 8 <= w; x += 8, s += 16, t += 16)
+    {
+        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+        __m128i r = MixLanes(_mm_and_si128(_mm_srli_epi16(sv, RedShift), five),
+                             _mm_and_si128(_mm_srli_epi16(dv, RedShift), five), a, ia);
+        __m128i g = MixLanes(_mm_and_si128(_mm_srli_epi16(sv, 5), green), _mm_and_si128(_mm_srli_epi16(dv, 5), green),
+                             a, ia);
+        __m128i b = MixLanes(_mm_and_si128(sv, five), _mm_and_si128(dv, five), a, ia);
+        __m128i packed = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, RedShift), _mm_slli_epi16(g, 5)), b);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(t), packed);
+    }
+    for (; x < w; ++x, s += 2, t += 2)
+        Kind::Blend(t, s, alpha);
+}
+
+template <class Kind>
+constexpr bool HasRowBlend =
+    std::is_same_v<Kind, Kind32> || std::is_same_v<Kind, Kind565> || std::is_same_v<Kind, Kind555>;
+
+using RowBlend = void (*)(uint8_t*, const uint8_t*, int, uint32_t);
+
+template <class Kind>
+constexpr RowBlend RowBlendOf()
+{
+    if constexpr (std::is_same_v<Kind, Kind32>)
+        return BlendRow32;
+    else if constexpr (std::is_same_v<Kind, Kind565>)
+        return BlendRow16<11, 63, Kind565>;
+    else
+        return BlendRow16<10, 31, Kind555>;
+}
+
 ContextDescriptor& TargetOf(ContextDescriptor& source, ContextDescriptor* target)
 {
     return target ? *target : source;
@@ -124,6 +204,12 @@ void CopyAreaAlphaOf(ContextDescriptor& source, int sx, int sy, int w, int h, in
     {
         const uint8_t* s = source.PixelAddress(sx, sy + i);
         uint8_t* t = target.PixelAddress(dx, dy + i);
+        if constexpr (HasRowBlend<Kind>)
+            if (alpha > 0 && alpha <= 255)
+            {
+                RowBlendOf<Kind>()(t, s, w, a);
+                continue;
+            }
         for (int j = 0; j < w; ++j, s += Kind::Bytes, t += Kind::Bytes)
             Kind::Blend(t, s, a);
     }

@@ -1,6 +1,7 @@
 #include "Grafik/CFormatBMP.h"
 
 #include "Data/FileStream.h"
+#include "Grafik/FileProbe.h"
 #include "Grafik/FormatReading.h"
 #include "Grafik/ImageFormatManager.h"
 #include "Grafik/ImageLimits.h"
@@ -159,6 +160,8 @@ const char* CFormatBMP::GetFilter()
 
 bool CFormatBMP::IsFileOfType(const char* path)
 {
+    if (const FileProbe* probe = FileProbe::For(path))
+        return probe->headBytes >= 2 && probe->head[0] == 'B' && probe->head[1] == 'M';
     QZ::IO::FileStream file(path, 1);
     if (!file.IsGood())
         return false;

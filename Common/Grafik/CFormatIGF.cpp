@@ -3,6 +3,7 @@
 #include "Data/FileStream.h"
 #include "Grafik/Animation.h"
 #include "Grafik/FileExtension.h"
+#include "Grafik/FileProbe.h"
 #include "Grafik/FormatReading.h"
 #include "Grafik/Image.h"
 #include "Grafik/ImageFormatManager.h"
@@ -141,6 +142,8 @@ const char* CFormatIGF::GetFilter()
 
 bool CFormatIGF::IsFileOfType(const char* path)
 {
+    if (const FileProbe* probe = FileProbe::For(path))
+        return probe->headBytes >= 1 && IsKind(probe->head[0]);
     QZ::IO::FileStream file(path, 1);
     if (!file.IsGood())
         return false;

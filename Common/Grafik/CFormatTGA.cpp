@@ -3,6 +3,7 @@
 #include "Data/FileStream.h"
 #include "Grafik/ColorHelpers.h"
 #include "Grafik/FileExtension.h"
+#include "Grafik/FileProbe.h"
 #include "Grafik/FormatReading.h"
 #include "Grafik/ImageFormatManager.h"
 #include "Grafik/ImageLimits.h"
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 
 using QZ::Graphic::ImageData;
 using QZ::Graphic::ReadLE16;
@@ -95,12 +97,13 @@ const char* CFormatTGA::GetFilter()
 
 bool CFormatTGA::IsFileOfType(const char* path)
 {
-    QZ::IO::FileStream file(path, 1);
-    if (!file.IsGood())
+    const FileProbe* walk = FileProbe::For(path);
+    std::optional<FileProbe> own;
+    if (!walk)
+        walk = &own.emplace(path);
+    if (!walk->opened)
         return false;
-    char footer[26] = {};
-    if (file.GetSize() >= sizeof footer && file.SetPosition(-int64_t(sizeof footer), 2) >= 0 &&
-        file.ReadBlock(footer, sizeof footer) == sizeof footer && std::memcmp(footer + 8, "TRUEVISION-XFILE", 16) == 0)
+    if (walk->tailBytes == sizeof walk->tail && std::memcmp(walk->tail + 8, "TRUEVISION-XFILE", 16) == 0)
         return true;
     return EndsWithNoCase(path, "TGA");
 }

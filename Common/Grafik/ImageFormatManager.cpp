@@ -1,6 +1,7 @@
 #include "Grafik/ImageFormatManager.h"
 
 #include "Grafik/CAbstractFormatInterface.h"
+#include "Grafik/FileProbe.h"
 #include "Grafik/ImageSet.h"
 
 ImageFormatManager& ImageFormatManager::Instance()
@@ -16,6 +17,8 @@ void ImageFormatManager::RegisterFormat(const char* description, CAbstractFormat
 
 const char* ImageFormatManager::GetFormatName(const char* path)
 {
+    FileProbe probe(path);
+    FileProbeScope walk(probe);
     for (auto& [description, format] : m_formats)
         if (format->IsFileOfType(path))
             return format->GetDescription();
@@ -24,6 +27,8 @@ const char* ImageFormatManager::GetFormatName(const char* path)
 
 QZ::Graphic::ImageData* ImageFormatManager::LoadData(const char* path, CAbstractFormatInterface** used)
 {
+    FileProbe probe(path);
+    FileProbeScope walk(probe);
     for (auto& [description, format] : m_formats)
     {
         if (!format->IsFileOfType(path))
@@ -40,6 +45,8 @@ QZ::Graphic::ImageData* ImageFormatManager::LoadData(const char* path, CAbstract
 
 ImageSet* ImageFormatManager::LoadSet(const char* path, CAbstractFormatInterface** used)
 {
+    FileProbe probe(path);
+    FileProbeScope walk(probe);
     for (auto& [description, format] : m_formats)
     {
         if (!format->IsFileOfType(path))

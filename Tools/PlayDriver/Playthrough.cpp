@@ -120,10 +120,23 @@ bool Playthrough::Step(const RouteStep& step, std::string& error)
     }
     if (command == "shot" && words.size() == 1)
         return Shot(words[0], error);
-    if (command == "play" && words.size() >= 3 && words[1] == "until")
+    if (command == "play" && words.size() >= 3)
     {
-        const std::string until = Joined(step).substr(words[0].size() + 7);
-        return Play(m_routeFolder + "/" + words[0], until, error);
+        // play <script> [shot <name> <seconds>] until <text>
+        PlayShot shot;
+        size_t at = 1;
+        if (words.size() >= 6 && words[1] == "shot")
+        {
+            shot.name = words[2];
+            shot.seconds = std::strtod(words[3].c_str(), nullptr);
+            at = 4;
+        }
+        if (words[at] == "until")
+        {
+            const std::string joined = Joined(step);
+            const std::string until = joined.substr(joined.find(" until ") + 7);
+            return Play(m_routeFolder + "/" + words[0], shot, until, error);
+        }
     }
     if (command == "exit" && words.size() == 1)
     {
@@ -178,7 +191,7 @@ bool Playthrough::Seen(const std::string& text)
     return false;
 }
 
-bool Playthrough::Play(const std::string& script, const std::string& until, std::string& error)
+bool Playthrough::Play(const std::string& script, const PlayShot& shot, const std::string& until, std::string& error)
 {
     std::vector<InputStep> steps;
     if (!LoadInputScript(script, steps, error))
@@ -200,6 +213,36 @@ bool Playthrough::Play(const std::string& script, const std::string& until, std:
         QueryPerformanceCounter(&now);
         return double(now.QuadPart - start.QuadPart) / double(frequency.QuadPart);
     };
+    // The shot is asked for in passing, so the script keeps its time, and
+    // collected once the script is over.
+    std::string shotFile;
+    double shotUp = -1;
+    auto takeShot = [&](double time) {
+        if (shot.name.empty())
+            return;
+        if (shotFile.empty() && time >= shot.seconds)
+        {
+            shotFile = RequestShot();
+            shotUp = time + DefaultHold / 1000.0;
+        }
+        if (shotUp >= 0 && time >= shotUp)
+        {
+            m_game.PostKey("F3", false);
+            shotUp = -1;
+        }
+    };
+    auto finish = [&](std::string& failure) {
+        if (shotUp >= 0)
+            m_game.PostKey("F3", false);
+        if (shot.name.empty())
+            return true;
+        if (shotFile.empty())
+        {
+            failure = "the level ended before the shot " + shot.name;
+            return false;
+        }
+        return CollectShot(shotFile, shot.name, failure);
+    };
     m_game.Activate();
     double due = 0;
     for (const InputStep& step : steps)
@@ -219,6 +262,7 @@ bool Playthrough::Play(const std::string& script, const std::string& until, std:
         for (;;)
         {
             const double time = elapsed();
+            takeShot(time);
             if (roarUp >= 0 && time >= roarUp)
             {
                 m_game.PostKey("Ctrl", false);
@@ -231,7 +275,7 @@ bool Playthrough::Play(const std::string& script, const std::string& until, std:
                 if (roarUp >= 0)
                     m_game.PostKey("Ctrl", false);
                 releaseAll();
-                return true;
+                return finish(error);
             }
             if (!m_game.IsRunning())
             {
@@ -242,7 +286,7 @@ bool Playthrough::Play(const std::string& script, const std::string& until, std:
         }
     }
     releaseAll();
-    return Wait(until, 30000, error);
+    return Wait(until, 30000, error) && finish(error);
 }
 
 bool Playthrough::Wait(const std::string& text, uint32_t timeout, std::string& error)
@@ -284,13 +328,17 @@ bool Playthrough::Key(const std::string& name, uint32_t holdMilliseconds, std::s
     return true;
 }
 
-bool Playthrough::Shot(const std::string& name, std::string& error)
+std::string Playthrough::RequestShot()
 {
-    const int number = ++m_shotCount;
-    const std::string tga = m_game.Folder() + "\\shot" + std::to_string(number) + ".tga";
+    const std::string tga = m_game.Folder() + "\\shot" + std::to_string(++m_shotCount) + ".tga";
     DeleteFileA(tga.c_str());
-    if (!Key("F3", DefaultHold, error))
-        return false;
+    m_game.Activate();
+    m_game.PostKey("F3", true);
+    return tga;
+}
+
+bool Playthrough::CollectShot(const std::string& tga, const std::string& name, std::string& error)
+{
     const DWORD start = GetTickCount();
     std::string failure;
     while (GetTickCount() - start < 20000)
@@ -307,6 +355,15 @@ bool Playthrough::Shot(const std::string& name, std::string& error)
     }
     error = failure.empty() ? "no screenshot " + tga : failure;
     return false;
+}
+
+bool Playthrough::Shot(const std::string& name, std::string& error)
+{
+    const std::string tga = RequestShot();
+    Pump(DefaultHold);
+    m_game.PostKey("F3", false);
+    Pump(DefaultHold);
+    return CollectShot(tga, name, error);
 }
 
 bool Playthrough::CheckSettings(uint32_t size, uint32_t effects, std::string& error)

@@ -27,10 +27,21 @@ private:
     bool Step(const RouteStep& step, std::string& error);
     bool Wait(const std::string& text, uint32_t timeout, std::string& error);
     bool Key(const std::string& name, uint32_t holdMilliseconds, std::string& error);
+    // A screenshot taken while a script plays, so many seconds in.
+    struct PlayShot
+    {
+        std::string name;
+        double seconds = 0;
+    };
+
     bool Shot(const std::string& name, std::string& error);
+    // Presses F3 (the caller lets it go); the file the game will write.
+    std::string RequestShot();
+    // Waits for the game's file and writes it as "<name>.png" and a half-size copy.
+    bool CollectShot(const std::string& tga, const std::string& name, std::string& error);
     // Plays an input script in real time until a line holding the text
-    // arrives; then every key is let go.
-    bool Play(const std::string& script, const std::string& until, std::string& error);
+    // arrives, taking the shot on the way; then every key is let go.
+    bool Play(const std::string& script, const PlayShot& shot, const std::string& until, std::string& error);
     // Moves past the first new line holding the text, if there is one.
     bool Seen(const std::string& text);
     bool CheckSettings(uint32_t size, uint32_t effects, std::string& error);

@@ -224,3 +224,39 @@ TEST(ContextBlendingTest, FillThroughMaskAndFillRectAlpha)
     c16.FillRectAlpha(1, 1, 1, 1, 0x0000FF, 128);
     EXPECT_EQ(c16.GetDirectPixel(1, 1), 15u << 11 | 15u);
 }
+
+// Wide rows take a vector path and their last pixels the pixel routine: every
+// pixel must equal the pixel blend, at every alpha, with the target's fourth
+// byte kept.
+TEST(ContextBlendingTest, AlphaCopiesOfWideRowsMatchThePixelBlend)
+{
+    for (uint32_t format : {3u, 4u, 6u})
+    {
+        ContextDescriptor source, target, expected;
+        ASSERT_TRUE(source.CreateData(13, 3, format, 0));
+        ASSERT_TRUE(target.CreateData(13, 3, format, 0));
+        ASSERT_TRUE(expected.CreateData(13, 3, format, 0));
+        for (int alpha = 1; alpha <= 255; alpha += alpha < 4 ? 1 : 7)
+        {
+            SCOPED_TRACE(testing::Message() << "format " << format << " alpha " << alpha);
+            uint32_t seed = uint32_t(alpha) * 2654435761u;
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 13; ++x)
+                {
+                    seed = seed * 1103515245u + 12345u;
+                    source.PutDirectPixel(x, y, seed >> 3);
+                    seed = seed * 1103515245u + 12345u;
+                    uint32_t under = format == 3 ? (seed >> 7) & 0x7FFF : seed >> 5;
+                    target.PutDirectPixel(x, y, under);
+                    expected.PutDirectPixel(x, y, under);
+                }
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 13; ++x)
+                    expected.GetRoutines().blendPixelRaw(expected.PixelAddress(x, y), source.PixelAddress(x, y), alpha);
+            source.CopyAreaAlpha(0, 0, 13, 3, 0, 0, alpha, &target);
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 13; ++x)
+                    ASSERT_EQ(target.GetDirectPixel(x, y), expected.GetDirectPixel(x, y)) << x << "," << y;
+        }
+    }
+}

@@ -118,6 +118,24 @@ TEST(FrameLoopTest, FailedStartKeepsTheLineAndLeavesTheWindowToTheSystem)
     EXPECT_FALSE(frame.IsQuitting());
 }
 
+TEST(FrameLoopTest, AFrameThatNeverRanLeavesNoQuitMessageBehind)
+{
+    HWND window = nullptr;
+    {
+        TestFrameApp frame;
+        ASSERT_TRUE(frame.CreateHidden());
+        window = frame.GetWindow();
+    }
+    EXPECT_FALSE(IsWindow(window));
+    MSG message;
+    EXPECT_FALSE(PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    // The next frame runs its passes.
+    TestFrameApp next;
+    ASSERT_TRUE(next.CreateHidden());
+    next.Run();
+    EXPECT_EQ(next.updates.size(), 1u);
+}
+
 TEST(FrameConsoleTest, LinesAreCommands)
 {
     TestFrameApp frame;

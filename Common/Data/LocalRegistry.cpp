@@ -40,23 +40,6 @@ XMLElement* ChildOfType(const XMLElement* parent, const std::string& type)
     return nullptr;
 }
 
-// Runs a read of outside data; when memory runs out the registry is left
-// empty and the read fails, as for a bad file.
-template <typename Read>
-bool ReadOrEmpty(LocalRegistry& registry, const char* what, Read read)
-{
-    try
-    {
-        return read();
-    }
-    catch (const std::bad_alloc&)
-    {
-        registry.Clear();
-        DebugLog("LocalRegistry::%s out of memory", what);
-        return false;
-    }
-}
-
 // Deeper elements are no key the registry writes; they are skipped.
 constexpr int MaxKeyDepth = 64;
 
@@ -249,49 +232,61 @@ bool LocalRegistry::SaveBinary(IIOStream& stream) const
 }
 
 bool LocalRegistry::LoadBinary(const std::string& path)
+try
 {
-    return ReadOrEmpty(*this, "LoadBinary", [&] {
-        QZ::IO::FileStream stream(path.c_str(), 1);
-        return LoadBinary(stream);
-    });
+    QZ::IO::FileStream stream(path.c_str(), 1);
+    return LoadBinary(stream);
+}
+catch (const std::bad_alloc&)
+{
+    DebugLog("LocalRegistry::LoadBinary Out of memory");
+    return false;
 }
 
 bool LocalRegistry::LoadBinary(const std::wstring& path)
+try
 {
-    return ReadOrEmpty(*this, "LoadBinary", [&] {
-        QZ::IO::FileStream stream(path.c_str(), 1);
-        return LoadBinary(stream);
-    });
+    QZ::IO::FileStream stream(path.c_str(), 1);
+    return LoadBinary(stream);
+}
+catch (const std::bad_alloc&)
+{
+    DebugLog("LocalRegistry::LoadBinary Out of memory");
+    return false;
 }
 
 bool LocalRegistry::LoadBinary(IIOStream& stream)
+try
 {
-    return ReadOrEmpty(*this, "LoadBinary", [&] {
-        Clear();
-        if (!stream.IsGood())
-            return false;
-        const uint32_t count = stream.ReadU32();
+    Clear();
+    if (!stream.IsGood())
+        return false;
+    const uint32_t count = stream.ReadU32();
+    if (stream.IsFailed())
+    {
+        DebugLogWarning("LocalRegistry::LoadBinary No entry count");
+        return false;
+    }
+    std::string key;
+    std::string value;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        stream.ReadString(key);
+        if (!stream.IsFailed())
+            stream.ReadString(value);
         if (stream.IsFailed())
         {
-            DebugLogWarning("LocalRegistry::LoadBinary No entry count");
+            DebugLogWarning("LocalRegistry::LoadBinary Data ends in entry %u of %u", i + 1, count);
             return false;
         }
-        std::string key;
-        std::string value;
-        for (uint32_t i = 0; i < count; ++i)
-        {
-            stream.ReadString(key);
-            if (!stream.IsFailed())
-                stream.ReadString(value);
-            if (stream.IsFailed())
-            {
-                DebugLogWarning("LocalRegistry::LoadBinary Data ends in entry %u of %u", i + 1, count);
-                return false;
-            }
-            m_values.insert_or_assign(key, value);
-        }
-        return true;
-    });
+        m_values.insert_or_assign(key, value);
+    }
+    return true;
+}
+catch (const std::bad_alloc&)
+{
+    DebugLog("LocalRegistry::LoadBinary Out of memory");
+    return false;
 }
 
 bool LocalRegistry::SaveText(const std::string& path) const
@@ -320,36 +315,48 @@ bool LocalRegistry::SaveText(IIOStream& stream) const
 }
 
 bool LocalRegistry::LoadText(const std::string& path)
+try
 {
-    return ReadOrEmpty(*this, "LoadText", [&] {
-        QZ::IO::FileStream stream(path.c_str(), 1);
-        return LoadText(stream);
-    });
+    QZ::IO::FileStream stream(path.c_str(), 1);
+    return LoadText(stream);
+}
+catch (const std::bad_alloc&)
+{
+    DebugLog("LocalRegistry::LoadText Out of memory");
+    return false;
 }
 
 bool LocalRegistry::LoadText(const std::wstring& path)
+try
 {
-    return ReadOrEmpty(*this, "LoadText", [&] {
-        QZ::IO::FileStream stream(path.c_str(), 1);
-        return LoadText(stream);
-    });
+    QZ::IO::FileStream stream(path.c_str(), 1);
+    return LoadText(stream);
+}
+catch (const std::bad_alloc&)
+{
+    DebugLog("LocalRegistry::LoadText Out of memory");
+    return false;
 }
 
 bool LocalRegistry::LoadText(IIOStream& stream)
+try
 {
-    return ReadOrEmpty(*this, "LoadText", [&] {
-        Clear();
-        if (!stream.IsGood())
-            return false;
-        std::string line;
-        while (stream.ReadLine(line))
-        {
-            const size_t equals = line.find('=');
-            if (equals != std::string::npos)
-                m_values.insert_or_assign(line.substr(0, equals), line.substr(equals + 1));
-        }
-        return true;
-    });
+    Clear();
+    if (!stream.IsGood())
+        return false;
+    std::string line;
+    while (stream.ReadLine(line))
+    {
+        const size_t equals = line.find('=');
+        if (equals != std::string::npos)
+            m_values.insert_or_assign(line.substr(0, equals), line.substr(equals + 1));
+    }
+    return true;
+}
+catch (const std::bad_alloc&)
+{
+    DebugLog("LocalRegistry::LoadText Out of memory");
+    return false;
 }
 
 void LocalRegistry::BuildXML(XML& document) const
@@ -379,6 +386,7 @@ void LocalRegistry::BuildXML(XML& document) const
 }
 
 bool LocalRegistry::ReadXML(const XML& document)
+try
 {
     const XMLElement* root = document.FindElement("Registry");
     if (root == nullptr)
@@ -389,6 +397,11 @@ bool LocalRegistry::ReadXML(const XML& document)
     if (tooDeep)
         DebugLog("LocalRegistry::ReadXML Elements nested deeper than %d levels skipped", MaxKeyDepth);
     return true;
+}
+catch (const std::bad_alloc&)
+{
+    DebugLog("LocalRegistry::ReadXML Out of memory");
+    return false;
 }
 
 bool LocalRegistry::SaveXML(const std::string& path) const
@@ -406,19 +419,27 @@ bool LocalRegistry::SaveXML(const std::wstring& path) const
 }
 
 bool LocalRegistry::LoadXML(const std::string& path)
+try
 {
-    return ReadOrEmpty(*this, "LoadXML", [&] {
-        Clear();
-        XML document;
-        return document.Load(path) && ReadXML(document);
-    });
+    Clear();
+    XML document;
+    return document.Load(path) && ReadXML(document);
+}
+catch (const std::bad_alloc&)
+{
+    DebugLog("LocalRegistry::LoadXML Out of memory");
+    return false;
 }
 
 bool LocalRegistry::LoadXML(const std::wstring& path)
+try
 {
-    return ReadOrEmpty(*this, "LoadXML", [&] {
-        Clear();
-        XML document;
-        return document.Load(path) && ReadXML(document);
-    });
+    Clear();
+    XML document;
+    return document.Load(path) && ReadXML(document);
+}
+catch (const std::bad_alloc&)
+{
+    DebugLog("LocalRegistry::LoadXML Out of memory");
+    return false;
 }

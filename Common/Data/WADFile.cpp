@@ -29,9 +29,14 @@ WADFile::~WADFile()
 
 void WADFile::Clear()
 {
+    FileStream::Close();
+    Forget();
+}
+
+void WADFile::Forget()
+{
     m_entries.clear();
     m_fileName.clear();
-    FileStream::Close();
     m_source.Close();
     m_entryBuffer.Clear();
 }
@@ -39,12 +44,7 @@ void WADFile::Clear()
 bool WADFile::Open(IIOStream& stream)
 {
     if (&stream != &m_source)
-    {
-        m_entries.clear();
-        m_fileName.clear();
-        m_source.Close();
-        m_entryBuffer.Clear();
-    }
+        Forget();
     if (!stream.IsGood())
     {
         DebugLog("WADFile::Open stream is not good");
@@ -80,10 +80,7 @@ bool WADFile::OpenFile(const std::string& fileName)
 
 bool WADFile::OpenMemory(const ByteBuffer& buffer)
 {
-    m_entries.clear();
-    m_fileName.clear();
-    m_source.Close();
-    m_entryBuffer.Clear();
+    Forget();
     if (!m_source.Open(buffer, 1))
     {
         DebugLog("Memory open failed");

@@ -12,24 +12,6 @@
 using QZ::Strings::XMLElement;
 using QZ::Strings::XMLElementIterator;
 
-namespace
-{
-// Runs a load; when memory runs out it fails, as for a bad document.
-template <typename Load>
-bool FailsOutOfMemory(Load load)
-{
-    try
-    {
-        return load();
-    }
-    catch (const std::bad_alloc&)
-    {
-        DebugLog("XML::Load out of memory");
-        return false;
-    }
-}
-}
-
 XML::XML(bool schemaAware) : m_schemaAware(schemaAware)
 {
     if (m_schemaAware)
@@ -80,61 +62,79 @@ void XML::Clear()
 }
 
 bool XML::Load(IIOStream& stream)
+try
 {
-    return FailsOutOfMemory([&] {
-        Clear();
-        m_current = nullptr;
-        m_parseRoot = nullptr;
-        if (!stream.IsGood())
-            return false;
-        uint64_t size = stream.GetSize();
-        if (size > std::numeric_limits<uint32_t>::max())
-        {
-            stream.Close();
-            return false;
-        }
-        std::vector<char> buffer(static_cast<size_t>(size));
-        uint32_t read = buffer.empty() ? 0 : stream.ReadBlock(buffer.data(), static_cast<uint32_t>(size));
+    Clear();
+    m_current = nullptr;
+    m_parseRoot = nullptr;
+    if (!stream.IsGood())
+        return false;
+    uint64_t size = stream.GetSize();
+    if (size > std::numeric_limits<uint32_t>::max())
+    {
         stream.Close();
-        if (read != size)
-            return false;
-        return LoadBuffer(buffer.data(), static_cast<uint32_t>(size));
-    });
+        return false;
+    }
+    std::vector<char> buffer(static_cast<size_t>(size));
+    uint32_t read = buffer.empty() ? 0 : stream.ReadBlock(buffer.data(), static_cast<uint32_t>(size));
+    stream.Close();
+    if (read != size)
+        return false;
+    return LoadBuffer(buffer.data(), static_cast<uint32_t>(size));
+}
+catch (const std::bad_alloc&)
+{
+    DebugLog("XML::Load Out of memory");
+    stream.Close();
+    return false;
 }
 
 bool XML::Load(const std::string& path)
+try
 {
-    return FailsOutOfMemory([&] {
-        QZ::IO::FileStream stream(path.c_str(), 1);
-        return Load(stream);
-    });
+    QZ::IO::FileStream stream(path.c_str(), 1);
+    return Load(stream);
+}
+catch (const std::bad_alloc&)
+{
+    DebugLog("XML::Load Out of memory");
+    return false;
 }
 
 bool XML::Load(const std::wstring& path)
+try
 {
-    return FailsOutOfMemory([&] {
-        QZ::IO::FileStream stream(path.c_str(), 1);
-        return Load(stream);
-    });
+    QZ::IO::FileStream stream(path.c_str(), 1);
+    return Load(stream);
+}
+catch (const std::bad_alloc&)
+{
+    DebugLog("XML::Load Out of memory");
+    return false;
 }
 
 bool XML::LoadFromMemory(const char* text, uint32_t length)
+try
 {
-    return FailsOutOfMemory([&] {
-        Clear();
-        m_current = nullptr;
-        m_parseRoot = nullptr;
-        if (text == nullptr)
-            return false;
-        return LoadBuffer(text, length);
-    });
+    Clear();
+    m_current = nullptr;
+    m_parseRoot = nullptr;
+    if (text == nullptr)
+        return false;
+    return LoadBuffer(text, length);
+}
+catch (const std::bad_alloc&)
+{
+    DebugLog("XML::Load Out of memory");
+    return false;
 }
 
-// A parse that runs out of memory part-way drops what it has read.
 bool XML::LoadBuffer(const char* text, uint32_t length)
 {
     ++m_loadDepth;
-    bool parsed = FailsOutOfMemory([&] {
+    bool parsed = false;
+    try
+    {
         std::string narrowed;
         if (length >= 2 && static_cast<unsigned char>(text[0]) == 0xFF && static_cast<unsigned char>(text[1]) == 0xFE)
         {
@@ -146,8 +146,12 @@ bool XML::LoadBuffer(const char* text, uint32_t length)
             text = narrowed.data();
             length = units;
         }
-        return Parse(text, length);
-    });
+        parsed = Parse(text, length);
+    }
+    catch (const std::bad_alloc&)
+    {
+        DebugLog("XML::Load Out of memory");
+    }
     m_openDeclarations.clear();
     --m_loadDepth;
     XMLElement* parsedRoot = m_parseRoot;

@@ -232,15 +232,27 @@ bool LocalRegistry::SaveBinary(IIOStream& stream) const
 }
 
 bool LocalRegistry::LoadBinary(const std::string& path)
+try
 {
     QZ::IO::FileStream stream(path.c_str(), 1);
     return LoadBinary(stream);
 }
+catch (const std::bad_alloc&)
+{
+    DebugLog("LocalRegistry::LoadBinary Out of memory");
+    return false;
+}
 
 bool LocalRegistry::LoadBinary(const std::wstring& path)
+try
 {
     QZ::IO::FileStream stream(path.c_str(), 1);
     return LoadBinary(stream);
+}
+catch (const std::bad_alloc&)
+{
+    DebugLog("LocalRegistry::LoadBinary Out of memory");
+    return false;
 }
 
 bool LocalRegistry::LoadBinary(IIOStream& stream)
@@ -303,15 +315,27 @@ bool LocalRegistry::SaveText(IIOStream& stream) const
 }
 
 bool LocalRegistry::LoadText(const std::string& path)
+try
 {
     QZ::IO::FileStream stream(path.c_str(), 1);
     return LoadText(stream);
 }
+catch (const std::bad_alloc&)
+{
+    DebugLog("LocalRegistry::LoadText Out of memory");
+    return false;
+}
 
 bool LocalRegistry::LoadText(const std::wstring& path)
+try
 {
     QZ::IO::FileStream stream(path.c_str(), 1);
     return LoadText(stream);
+}
+catch (const std::bad_alloc&)
+{
+    DebugLog("LocalRegistry::LoadText Out of memory");
+    return false;
 }
 
 bool LocalRegistry::LoadText(IIOStream& stream)
@@ -395,15 +419,27 @@ bool LocalRegistry::SaveXML(const std::wstring& path) const
 }
 
 bool LocalRegistry::LoadXML(const std::string& path)
+try
 {
     Clear();
     XML document;
     return document.Load(path) && ReadXML(document);
 }
+catch (const std::bad_alloc&)
+{
+    DebugLog("LocalRegistry::LoadXML Out of memory");
+    return false;
+}
 
 bool LocalRegistry::LoadXML(const std::wstring& path)
+try
 {
     Clear();
     XML document;
     return document.Load(path) && ReadXML(document);
+}
+catch (const std::bad_alloc&)
+{
+    DebugLog("LocalRegistry::LoadXML Out of memory");
+    return false;
 }

@@ -30,10 +30,8 @@ XML& XML::operator=(const XML& other)
     return *this;
 }
 
-XML::~XML()
-{
-    Clear();
-}
+// The members' destructors free the tree without allocating.
+XML::~XML() = default;
 
 void XML::Assign(const XML& other)
 {
@@ -64,6 +62,7 @@ void XML::Clear()
 }
 
 bool XML::Load(IIOStream& stream)
+try
 {
     Clear();
     m_current = nullptr;
@@ -76,37 +75,46 @@ bool XML::Load(IIOStream& stream)
         stream.Close();
         return false;
     }
-    std::vector<char> buffer;
-    try
-    {
-        buffer.resize(static_cast<size_t>(size));
-    }
-    catch (const std::bad_alloc&)
-    {
-        DebugLog("XML::Load Out of memory");
-        stream.Close();
-        return false;
-    }
+    std::vector<char> buffer(static_cast<size_t>(size));
     uint32_t read = buffer.empty() ? 0 : stream.ReadBlock(buffer.data(), static_cast<uint32_t>(size));
     stream.Close();
     if (read != size)
         return false;
     return LoadBuffer(buffer.data(), static_cast<uint32_t>(size));
 }
+catch (const std::bad_alloc&)
+{
+    DebugLog("XML::Load Out of memory");
+    stream.Close();
+    return false;
+}
 
 bool XML::Load(const std::string& path)
+try
 {
     QZ::IO::FileStream stream(path.c_str(), 1);
     return Load(stream);
+}
+catch (const std::bad_alloc&)
+{
+    DebugLog("XML::Load Out of memory");
+    return false;
 }
 
 bool XML::Load(const std::wstring& path)
+try
 {
     QZ::IO::FileStream stream(path.c_str(), 1);
     return Load(stream);
 }
+catch (const std::bad_alloc&)
+{
+    DebugLog("XML::Load Out of memory");
+    return false;
+}
 
 bool XML::LoadFromMemory(const char* text, uint32_t length)
+try
 {
     Clear();
     m_current = nullptr;
@@ -114,6 +122,11 @@ bool XML::LoadFromMemory(const char* text, uint32_t length)
     if (text == nullptr)
         return false;
     return LoadBuffer(text, length);
+}
+catch (const std::bad_alloc&)
+{
+    DebugLog("XML::Load Out of memory");
+    return false;
 }
 
 bool XML::LoadBuffer(const char* text, uint32_t length)

@@ -1,0 +1,43 @@
+#include "ImageFileFixtures.h"
+
+#include "FailingAllocation.h"
+
+#include <gtest/gtest.h>
+
+using QZ::Graphic::ImageData;
+using namespace fixtures;
+
+// Every allocation of a load may fail in turn: the load then fails as for a
+// bad file (null) or still succeeds, and no std::bad_alloc leaves it.
+TEST(LoaderAllocationFailure, EachFailingAllocationEndsTheLoadCleanly)
+{
+    ImageFormatManager& manager = ImageFormatManager::Instance();
+    const std::string foreign = QZ_FOREIGN_IMAGES;
+    std::vector<std::string> paths = {foreign + "/picture.png", foreign + "/picture-alpha.png",
+                                      foreign + "/picture.bmp", foreign + "/picture.tga",
+                                      foreign + "/picture-rle.tga"};
+    TempFile indexed("allocation_indexed.bmp");
+    TempFile highColour("allocation_555.bmp");
+    TempFile written("allocation_igf.bmp");
+    TempFile igf("allocation.igf");
+    ASSERT_TRUE(manager.SaveData(indexed.Path(), Pattern(5, 3, QZ::Graphic::FormatP8).get()));
+    ASSERT_TRUE(manager.SaveData(highColour.Path(), Pattern(5, 3, QZ::Graphic::FormatX1R5G5B5).get()));
+    ASSERT_TRUE(manager.SaveData(written.Path(), Pattern(5, 3, QZ::Graphic::FormatR5G6B5).get()));
+    igf.Write(written.Read());
+    paths.insert(paths.end(), {indexed.Path(), highColour.Path(), igf.Path()});
+
+    for (const std::string& path : paths)
+    {
+        SCOPED_TRACE(path);
+        CAbstractFormatInterface* format = nullptr;
+        std::unique_ptr<ImageSet>(manager.LoadSet(path.c_str(), &format));
+        ASSERT_NE(format, nullptr);
+        AllocationSweep sweep = FailEachAllocation([format, &path] {
+            std::unique_ptr<ImageSet> set(format->Load(path.c_str()));
+            return set != nullptr && set->FrameCount() == 1;
+        });
+        EXPECT_FALSE(sweep.escaped);
+        EXPECT_TRUE(sweep.finalSucceeded);
+        EXPECT_GT(sweep.failures, 0);
+    }
+}

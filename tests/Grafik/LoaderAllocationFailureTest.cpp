@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 using QZ::Graphic::ImageData;
 using namespace fixtures;
 
@@ -29,15 +32,29 @@ TEST(LoaderAllocationFailure, EachFailingAllocationEndsTheLoadCleanly)
     for (const std::string& path : paths)
     {
         SCOPED_TRACE(path);
-        CAbstractFormatInterface* format = nullptr;
-        std::unique_ptr<ImageSet>(manager.LoadSet(path.c_str(), &format));
-        ASSERT_NE(format, nullptr);
-        AllocationSweep sweep = FailEachAllocation([format, &path] {
-            std::unique_ptr<ImageSet> set(format->Load(path.c_str()));
-            return set != nullptr && set->FrameCount() == 1;
-        });
-        EXPECT_FALSE(sweep.escaped);
-        EXPECT_TRUE(sweep.finalSucceeded);
-        EXPECT_GT(sweep.failures, 0);
+        struct Walk
+        {
+            const char* what;
+            std::function<bool()> load;
+        };
+        const Walk walks[] = {
+            {"LoadSet",
+             [&manager, &path] {
+                 std::unique_ptr<ImageSet> set(manager.LoadSet(path.c_str()));
+                 return set != nullptr && set->FrameCount() == 1;
+             }},
+            {"LoadData",
+             [&manager, &path] { return std::unique_ptr<ImageData>(manager.LoadData(path.c_str())) != nullptr; }},
+            {"GetFormatName",
+             [&manager, &path] { return std::string(manager.GetFormatName(path.c_str())) != "Unknown"; }},
+        };
+        for (const Walk& walk : walks)
+        {
+            SCOPED_TRACE(walk.what);
+            AllocationSweep sweep = FailEachAllocation(walk.load);
+            EXPECT_FALSE(sweep.escaped);
+            EXPECT_TRUE(sweep.finalSucceeded);
+            EXPECT_GT(sweep.failures, 0);
+        }
     }
 }

@@ -3,6 +3,7 @@
 #include "Util/DebugLog.h"
 
 #include <algorithm>
+#include <new>
 
 namespace
 {
@@ -42,6 +43,7 @@ void WADFile::Forget()
 }
 
 bool WADFile::Open(IIOStream& stream)
+try
 {
     if (&stream != &m_source)
         Forget();
@@ -65,6 +67,12 @@ bool WADFile::Open(IIOStream& stream)
         stream.ReadU32();
     }
     return true;
+}
+catch (const std::bad_alloc&)
+{
+    m_entries.clear();
+    DebugLog("WADFile::Open Out of memory");
+    return false;
 }
 
 bool WADFile::OpenFile(const std::string& fileName)

@@ -1,4 +1,8 @@
+#include "Data/Database.h"
 #include "Data/LocalRegistry.h"
+#include "Data/MemoryStream.h"
+#include "Data/SimpleTable.h"
+#include "Data/WADFile.h"
 #include "Data/XML.h"
 
 #include "FailingAllocation.h"
@@ -25,7 +29,33 @@ TEST(ReaderAllocationFailure, EachFailingAllocationEndsTheReadCleanly)
     ASSERT_TRUE(source.SaveBinary(binary.Path()));
     ASSERT_TRUE(source.SaveText(text.Path()));
 
+    ByteBuffer texts;
+    {
+        QZ::Database::Database database;
+        auto* menu = new QZ::Database::SimpleTable;
+        menu->AddColumn(1, 1);
+        menu->SetCurrentLanguage(1);
+        menu->SetText(0, "Start", 1);
+        menu->SetText(1, "Quit", 1);
+        database.AddTable("Menu", menu);
+        MemoryStream out(texts, 2);
+        database.Save(out);
+        out.Close();
+    }
+    ByteBuffer archive;
+    archive.FromString("QZWAD archive header..!");
+    archive.AppendU32(2);
+    for (const char* name : {"levels/one.dat", "sfx/roar.wav"})
+    {
+        archive.AppendString(name);
+        archive.AppendU32(0);
+        archive.AppendU32(0);
+        archive.AppendU32(0);
+    }
+
     // Objects and paths are made before the reads, which alone may fail.
+    QZ::Database::Database database;
+    WADFile wad;
     const std::string xmlPath = xml.Path();
     const std::string binaryPath = binary.Path();
     const std::string textPath = text.Path();
@@ -46,6 +76,16 @@ TEST(ReaderAllocationFailure, EachFailingAllocationEndsTheReadCleanly)
         {"registry XML", [&] { return registry.LoadXML(xmlPath) && registry.GetString("Window.Width") == "640"; }},
         {"registry binary",
          [&] { return registry.LoadBinary(binaryPath) && registry.GetString("Window.Title") == "Fern"; }},
+        {"text database",
+         [&] {
+             MemoryStream in(texts, 1);
+             return database.Load(in) && database.GetTable("Menu") != nullptr;
+         }},
+        {"WAD directory",
+         [&] {
+             MemoryStream in(archive, 1);
+             return wad.Open(in) && wad.EntryCount() == 2;
+         }},
         {"registry text", [&] { return registry.LoadText(textPath) && registry.GetString("Window.Title") == "Fern"; }},
     };
     for (const Case& c : cases)

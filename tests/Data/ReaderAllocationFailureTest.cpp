@@ -2,9 +2,11 @@
 #include "Data/LocalRegistry.h"
 #include "Data/MemoryStream.h"
 #include "Data/SimpleTable.h"
+#include "Data/VAssetLoader.h"
 #include "Data/WADFile.h"
 #include "Data/XML.h"
 
+#include "AssetFixture.h"
 #include "FailingAllocation.h"
 #include "TempFile.h"
 
@@ -53,7 +55,11 @@ TEST(ReaderAllocationFailure, EachFailingAllocationEndsTheReadCleanly)
         archive.AppendU32(0);
     }
 
+    TempFile project("allocation.assetproject");
+    project.Write(FixtureProject());
+
     // Objects and paths are made before the reads, which alone may fail.
+    Vantor::Asset::VAssetLoader loader;
     QZ::Database::Database database;
     WADFile wad;
     const std::string xmlPath = xml.Path();
@@ -86,6 +92,7 @@ TEST(ReaderAllocationFailure, EachFailingAllocationEndsTheReadCleanly)
              MemoryStream in(archive, 1);
              return wad.Open(in) && wad.EntryCount() == 2;
          }},
+        {"asset project", [&] { return loader.LoadProject(project.Path()); }},
         {"registry text", [&] { return registry.LoadText(textPath) && registry.GetString("Window.Title") == "Fern"; }},
     };
     for (const Case& c : cases)

@@ -1,6 +1,9 @@
 #include "ImageFileFixtures.h"
 
 #include "FailingAllocation.h"
+#include "Grafik/Animation.h"
+#include "Grafik/Image.h"
+#include "Grafik/Palette.h"
 
 #include <gtest/gtest.h>
 
@@ -56,5 +59,47 @@ TEST(LoaderAllocationFailure, EachFailingAllocationEndsTheLoadCleanly)
             EXPECT_TRUE(sweep.finalSucceeded);
             EXPECT_GT(sweep.failures, 0);
         }
+    }
+}
+
+// The engine's own files: an image with its compress list and palette, a
+// frame file of two frames, a palette.
+TEST(LoaderAllocationFailure, EachFailingAllocationEndsAnEngineFileLoadCleanly)
+{
+    TempFile imageFile("allocation.img");
+    TempFile frameFile("allocation.ani");
+    TempFile paletteFile("allocation.pal");
+    Palette palette = Palette::GreyRamp(256);
+    {
+        Image image(6, 4, 8, 0, 3);
+        for (int i = 0; i < 24; ++i)
+            image.GetData()[i] = uint8_t(i % 5);
+        image.Compress(true);
+        ASSERT_TRUE(image.Save(imageFile.Path(), true, &palette));
+        Animation frames;
+        frames.AddFrame(new Image(image), 0.1f);
+        frames.AddFrame(new Image(image), 0.25f);
+        ASSERT_TRUE(frames.Save(frameFile.Path()));
+        ASSERT_TRUE(palette.Save(paletteFile.Path()));
+    }
+    Image image;
+    Animation frames;
+    Palette loaded;
+    struct Case
+    {
+        const char* what;
+        std::function<bool()> load;
+    };
+    const Case cases[] = {
+        {"image file", [&] { return image.Load(imageFile.Path()) && image.GetWidth() == 6; }},
+        {"frame file", [&] { return frames.Load(frameFile.Path()) && frames.GetFrameCount() == 2; }},
+        {"palette", [&] { return loaded.Load(paletteFile.Path()) && loaded.Count() == 256; }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        AllocationSweep sweep = FailEachAllocation(c.load);
+        EXPECT_FALSE(sweep.escaped);
+        EXPECT_TRUE(sweep.finalSucceeded);
     }
 }

@@ -26,6 +26,7 @@ bool IsNonNegative(uint32_t value)
 bool Framework::SaveSettings(IIOStream& stream)
 {
     DataChunk chunk(BindingsChunk);
+    chunk.data.Reserve(static_cast<uint32_t>(4 * (3 + 2 * m_keyBindings.size())));
     chunk.data.AppendU32(static_cast<uint32_t>(m_keyBindings.size()));
     for (const auto& [action, key] : m_keyBindings)
     {

@@ -6,6 +6,7 @@
 #include "Util/DebugLog.h"
 
 #include <iterator>
+#include <new>
 
 namespace QZ::Database
 {
@@ -110,6 +111,7 @@ void Database::SetCurrentLanguage(int32_t index)
 }
 
 bool Database::Load(IIOStream& stream)
+try
 {
     Clear();
     uint32_t magic = stream.ReadU32();
@@ -125,6 +127,12 @@ bool Database::Load(IIOStream& stream)
     bool loaded = !stream.IsFailed() && (version == 0 || LoadTables(stream, version));
     stream.Close();
     return loaded;
+}
+catch (const std::bad_alloc&)
+{
+    stream.Close();
+    DebugLog("Database::Load Out of memory");
+    return false;
 }
 
 bool Database::LoadTables(IIOStream& stream, uint32_t version)

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 
 using QZ::Strings::XMLElement;
 using QZ::Strings::XMLElementIterator;
@@ -231,18 +232,31 @@ bool LocalRegistry::SaveBinary(IIOStream& stream) const
 }
 
 bool LocalRegistry::LoadBinary(const std::string& path)
+try
 {
     QZ::IO::FileStream stream(path.c_str(), 1);
     return LoadBinary(stream);
+}
+catch (const std::bad_alloc&)
+{
+    DebugLog("LocalRegistry::LoadBinary Out of memory");
+    return false;
 }
 
 bool LocalRegistry::LoadBinary(const std::wstring& path)
+try
 {
     QZ::IO::FileStream stream(path.c_str(), 1);
     return LoadBinary(stream);
 }
+catch (const std::bad_alloc&)
+{
+    DebugLog("LocalRegistry::LoadBinary Out of memory");
+    return false;
+}
 
 bool LocalRegistry::LoadBinary(IIOStream& stream)
+try
 {
     Clear();
     if (!stream.IsGood())
@@ -268,6 +282,11 @@ bool LocalRegistry::LoadBinary(IIOStream& stream)
         m_values.insert_or_assign(key, value);
     }
     return true;
+}
+catch (const std::bad_alloc&)
+{
+    DebugLog("LocalRegistry::LoadBinary Out of memory");
+    return false;
 }
 
 bool LocalRegistry::SaveText(const std::string& path) const
@@ -296,18 +315,31 @@ bool LocalRegistry::SaveText(IIOStream& stream) const
 }
 
 bool LocalRegistry::LoadText(const std::string& path)
+try
 {
     QZ::IO::FileStream stream(path.c_str(), 1);
     return LoadText(stream);
+}
+catch (const std::bad_alloc&)
+{
+    DebugLog("LocalRegistry::LoadText Out of memory");
+    return false;
 }
 
 bool LocalRegistry::LoadText(const std::wstring& path)
+try
 {
     QZ::IO::FileStream stream(path.c_str(), 1);
     return LoadText(stream);
 }
+catch (const std::bad_alloc&)
+{
+    DebugLog("LocalRegistry::LoadText Out of memory");
+    return false;
+}
 
 bool LocalRegistry::LoadText(IIOStream& stream)
+try
 {
     Clear();
     if (!stream.IsGood())
@@ -320,6 +352,11 @@ bool LocalRegistry::LoadText(IIOStream& stream)
             m_values.insert_or_assign(line.substr(0, equals), line.substr(equals + 1));
     }
     return true;
+}
+catch (const std::bad_alloc&)
+{
+    DebugLog("LocalRegistry::LoadText Out of memory");
+    return false;
 }
 
 void LocalRegistry::BuildXML(XML& document) const
@@ -349,6 +386,7 @@ void LocalRegistry::BuildXML(XML& document) const
 }
 
 bool LocalRegistry::ReadXML(const XML& document)
+try
 {
     const XMLElement* root = document.FindElement("Registry");
     if (root == nullptr)
@@ -359,6 +397,11 @@ bool LocalRegistry::ReadXML(const XML& document)
     if (tooDeep)
         DebugLog("LocalRegistry::ReadXML Elements nested deeper than %d levels skipped", MaxKeyDepth);
     return true;
+}
+catch (const std::bad_alloc&)
+{
+    DebugLog("LocalRegistry::ReadXML Out of memory");
+    return false;
 }
 
 bool LocalRegistry::SaveXML(const std::string& path) const
@@ -376,15 +419,27 @@ bool LocalRegistry::SaveXML(const std::wstring& path) const
 }
 
 bool LocalRegistry::LoadXML(const std::string& path)
+try
 {
     Clear();
     XML document;
     return document.Load(path) && ReadXML(document);
 }
+catch (const std::bad_alloc&)
+{
+    DebugLog("LocalRegistry::LoadXML Out of memory");
+    return false;
+}
 
 bool LocalRegistry::LoadXML(const std::wstring& path)
+try
 {
     Clear();
     XML document;
     return document.Load(path) && ReadXML(document);
+}
+catch (const std::bad_alloc&)
+{
+    DebugLog("LocalRegistry::LoadXML Out of memory");
+    return false;
 }

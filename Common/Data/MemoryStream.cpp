@@ -1,5 +1,6 @@
 #include "Data/MemoryStream.h"
 
+#include <algorithm>
 #include <cstring>
 
 MemoryStream::MemoryStream(const void* bytes, uint32_t length, int32_t mode)
@@ -131,6 +132,14 @@ uint32_t MemoryStream::WriteBlock(const void* data, uint32_t count)
     if (m_mode != 2)
         return 0;
     ByteBuffer& target = m_attached ? *m_attached : m_owned;
+    // The buffer keeps no spare room of its own; a stream written piece by
+    // piece doubles it, so that the appends stay linear.
+    uint64_t needed = uint64_t(target.Size()) + count;
+    if (needed > target.Capacity() && needed <= UINT32_MAX)
+    {
+        uint64_t doubled = 2 * uint64_t(target.Capacity());
+        target.Reserve(uint32_t(std::min<uint64_t>(UINT32_MAX, std::max(needed, doubled))));
+    }
     target.AppendData(data, count);
     m_size = target.Size();
     return count;

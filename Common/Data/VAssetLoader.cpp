@@ -4,6 +4,7 @@
 #include "Data/XMLElementIterator.h"
 #include "Util/DebugLog.h"
 
+#include <new>
 #include <string>
 
 using QZ::Strings::XMLElement;
@@ -49,6 +50,7 @@ int32_t VAssetLoader::TypeNumber(const std::string& typeText)
 }
 
 bool VAssetLoader::LoadProject(const char* path)
+try
 {
     if (path == nullptr)
         return false;
@@ -74,6 +76,11 @@ bool VAssetLoader::LoadProject(const char* path)
             AddEntry(type, std::unique_ptr<XMLElement>(entry));
     }
     return true;
+}
+catch (const std::bad_alloc&)
+{
+    DebugLog("VAssetLoader::LoadProject Out of memory");
+    return false;
 }
 
 void VAssetLoader::AddEntry(int32_t type, std::unique_ptr<XMLElement> entryElement)

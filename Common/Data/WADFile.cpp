@@ -3,6 +3,7 @@
 #include "Util/DebugLog.h"
 
 #include <algorithm>
+#include <new>
 
 namespace
 {
@@ -29,22 +30,23 @@ WADFile::~WADFile()
 
 void WADFile::Clear()
 {
+    FileStream::Close();
+    Forget();
+}
+
+void WADFile::Forget()
+{
     m_entries.clear();
     m_fileName.clear();
-    FileStream::Close();
     m_source.Close();
     m_entryBuffer.Clear();
 }
 
 bool WADFile::Open(IIOStream& stream)
+try
 {
     if (&stream != &m_source)
-    {
-        m_entries.clear();
-        m_fileName.clear();
-        m_source.Close();
-        m_entryBuffer.Clear();
-    }
+        Forget();
     if (!stream.IsGood())
     {
         DebugLog("WADFile::Open stream is not good");
@@ -66,6 +68,12 @@ bool WADFile::Open(IIOStream& stream)
     }
     return true;
 }
+catch (const std::bad_alloc&)
+{
+    m_entries.clear();
+    DebugLog("WADFile::Open Out of memory");
+    return false;
+}
 
 bool WADFile::OpenFile(const std::string& fileName)
 {
@@ -80,10 +88,7 @@ bool WADFile::OpenFile(const std::string& fileName)
 
 bool WADFile::OpenMemory(const ByteBuffer& buffer)
 {
-    m_entries.clear();
-    m_fileName.clear();
-    m_source.Close();
-    m_entryBuffer.Clear();
+    Forget();
     if (!m_source.Open(buffer, 1))
     {
         DebugLog("Memory open failed");

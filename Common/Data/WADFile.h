@@ -51,6 +51,8 @@ public:
 private:
     using QZ::IO::FileStream::Open;
 
+    // Drops the entries, the name, the memory source and the entry buffer.
+    void Forget();
     const WADEntry* Entry(uint32_t index) const;
     const WADEntry* Entry(const std::string& name) const;
 

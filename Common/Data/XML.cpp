@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 
 using QZ::Strings::XMLElement;
 using QZ::Strings::XMLElementIterator;
@@ -29,10 +30,8 @@ XML& XML::operator=(const XML& other)
     return *this;
 }
 
-XML::~XML()
-{
-    Clear();
-}
+// The members' destructors free the tree without allocating.
+XML::~XML() = default;
 
 void XML::Assign(const XML& other)
 {
@@ -63,6 +62,7 @@ void XML::Clear()
 }
 
 bool XML::Load(IIOStream& stream)
+try
 {
     Clear();
     m_current = nullptr;
@@ -82,20 +82,39 @@ bool XML::Load(IIOStream& stream)
         return false;
     return LoadBuffer(buffer.data(), static_cast<uint32_t>(size));
 }
+catch (const std::bad_alloc&)
+{
+    DebugLog("XML::Load Out of memory");
+    stream.Close();
+    return false;
+}
 
 bool XML::Load(const std::string& path)
+try
 {
     QZ::IO::FileStream stream(path.c_str(), 1);
     return Load(stream);
+}
+catch (const std::bad_alloc&)
+{
+    DebugLog("XML::Load Out of memory");
+    return false;
 }
 
 bool XML::Load(const std::wstring& path)
+try
 {
     QZ::IO::FileStream stream(path.c_str(), 1);
     return Load(stream);
 }
+catch (const std::bad_alloc&)
+{
+    DebugLog("XML::Load Out of memory");
+    return false;
+}
 
 bool XML::LoadFromMemory(const char* text, uint32_t length)
+try
 {
     Clear();
     m_current = nullptr;
@@ -104,22 +123,35 @@ bool XML::LoadFromMemory(const char* text, uint32_t length)
         return false;
     return LoadBuffer(text, length);
 }
+catch (const std::bad_alloc&)
+{
+    DebugLog("XML::Load Out of memory");
+    return false;
+}
 
 bool XML::LoadBuffer(const char* text, uint32_t length)
 {
     ++m_loadDepth;
-    std::string narrowed;
-    if (length >= 2 && static_cast<unsigned char>(text[0]) == 0xFF && static_cast<unsigned char>(text[1]) == 0xFE)
+    bool parsed = false;
+    try
     {
-        // UTF-16LE: each unit keeps its low byte.
-        uint32_t units = (length - 2) / 2;
-        narrowed.resize(units);
-        for (uint32_t i = 0; i < units; ++i)
-            narrowed[i] = text[2 + 2 * i];
-        text = narrowed.data();
-        length = units;
+        std::string narrowed;
+        if (length >= 2 && static_cast<unsigned char>(text[0]) == 0xFF && static_cast<unsigned char>(text[1]) == 0xFE)
+        {
+            // UTF-16LE: each unit keeps its low byte.
+            uint32_t units = (length - 2) / 2;
+            narrowed.resize(units);
+            for (uint32_t i = 0; i < units; ++i)
+                narrowed[i] = text[2 + 2 * i];
+            text = narrowed.data();
+            length = units;
+        }
+        parsed = Parse(text, length);
     }
-    bool parsed = Parse(text, length);
+    catch (const std::bad_alloc&)
+    {
+        DebugLog("XML::Load Out of memory");
+    }
     m_openDeclarations.clear();
     --m_loadDepth;
     XMLElement* parsedRoot = m_parseRoot;

@@ -220,17 +220,26 @@ std::vector<XMLElement*> XMLElement::ReleaseChildren()
 
 void XMLElement::RemoveAll()
 {
-    // Children are unlinked before they are deleted, so no destructor
-    // ever has descendants to delete and deep trees cost no stack.
-    std::vector<XMLElement*> pending;
-    pending.swap(m_children);
+    // Children are unlinked before they are deleted, so no destructor ever
+    // has descendants to delete and deep trees cost no stack. The elements
+    // still to delete are chained through their parent links, so deleting
+    // allocates nothing and cannot fail when memory is short.
+    XMLElement* pending = nullptr;
+    auto push = [&pending](std::vector<XMLElement*>& children) {
+        for (XMLElement* child : children)
+        {
+            child->m_parent = pending;
+            pending = child;
+        }
+        children.clear();
+    };
+    push(m_children);
     m_attributes.clear();
-    while (!pending.empty())
+    while (pending != nullptr)
     {
-        XMLElement* element = pending.back();
-        pending.pop_back();
-        pending.insert(pending.end(), element->m_children.begin(), element->m_children.end());
-        element->m_children.clear();
+        XMLElement* element = pending;
+        pending = element->m_parent;
+        push(element->m_children);
         delete element;
     }
 }

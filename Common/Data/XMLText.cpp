@@ -39,25 +39,6 @@ size_t MatchEntity(const std::string& text, size_t pos, char& character)
     }
     return 0;
 }
-
-template <typename Find>
-std::string Replace(const std::string& text, const std::string& searched, const std::string& replacement,
-    Find find)
-{
-    if (searched.empty())
-        return text;
-    std::string result;
-    result.reserve(text.size());
-    size_t pos = 0;
-    for (size_t hit = find(pos); hit != std::string::npos; hit = find(pos))
-    {
-        result.append(text, pos, hit - pos);
-        result += replacement;
-        pos = hit + searched.size();
-    }
-    result.append(text, pos, std::string::npos);
-    return result;
-}
 }
 
 std::string EncodeEntities(const std::string& text)
@@ -99,14 +80,9 @@ std::string DecodeEntities(const std::string& text)
     return result;
 }
 
-std::string ReplaceAll(const std::string& text, const std::string& searched, const std::string& replacement)
-{
-    return Replace(text, searched, replacement, [&](size_t pos) { return text.find(searched, pos); });
-}
-
 std::string ReplaceAllNoCase(const std::string& text, const std::string& searched, const std::string& replacement)
 {
-    return Replace(text, searched, replacement, [&](size_t pos) { return FindNoCase(text, searched, pos); });
+    return ReplaceFound(text, searched, replacement, [&](size_t pos) { return FindNoCase(text, searched, pos); });
 }
 
 size_t FindNoCase(const std::string& text, const std::string& searched, size_t start)

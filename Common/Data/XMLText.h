@@ -1,4 +1,6 @@
 #pragma once
+#include "Util/TextReplace.h"
+
 #include <cstdint>
 #include <string>
 
@@ -12,9 +14,7 @@ std::string EncodeEntities(const std::string& text);
 // that starts no entity included, stays as it is.
 std::string DecodeEntities(const std::string& text);
 
-// Every occurrence of searched (never empty) replaced; replacements are
-// not searched again.
-std::string ReplaceAll(const std::string& text, const std::string& searched, const std::string& replacement);
+using ::ReplaceAll;
 std::string ReplaceAllNoCase(const std::string& text, const std::string& searched, const std::string& replacement);
 // First position at or after start where searched matches without regard
 // to the case of a-z; npos when there is none.

@@ -4,6 +4,7 @@
 #include "Grafik/Image.h"
 #include "Grafik/ImageByteSource.h"
 #include "Util/DebugLog.h"
+#include "Util/LittleEndian.h"
 
 #include <cstring>
 #include <memory>
@@ -29,13 +30,6 @@ bool WriteExactly(HANDLE file, const void* source, uint32_t size)
 {
     DWORD written = 0;
     return WriteFile(file, source, size, &written, nullptr) && written == size;
-}
-
-uint32_t U32At(const uint8_t* bytes)
-{
-    uint32_t value;
-    std::memcpy(&value, bytes, 4);
-    return value;
 }
 
 uint8_t FrameDepth(uint8_t depth)
@@ -77,7 +71,7 @@ bool Animation::ReadFrames(HANDLE file)
     }
     uint8_t version = header[0];
     uint8_t depth = FrameDepth(header[1]);
-    uint32_t count = U32At(header + 2);
+    uint32_t count = LittleEndian::Load32(header + 2);
     if (version == FrameFileVersion)
     {
         if (!source.Read(header + 6, 4))
@@ -86,7 +80,7 @@ bool Animation::ReadFrames(HANDLE file)
             DebugLog("Fehler: Animation.Load File too short.");
             return false;
         }
-        Reset(U32At(header + 6));
+        Reset(LittleEndian::Load32(header + 6));
     }
     else
         Reset(DefaultFlags);

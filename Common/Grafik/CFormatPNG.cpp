@@ -28,9 +28,10 @@ std::vector<uint8_t*> RowsOf(uint8_t* buffer, size_t pitch, uint32_t height)
     return rows;
 }
 
-// Decodes the rows straight into image data of the matching format (and a
-// mask for alpha); false when libpng fails or the image data cannot be made.
-bool ReadImage(PngDecoder& decoder, const PngHeader& header, ImageData& image, std::unique_ptr<ImageData>& mask)
+// Decodes the rows straight into image data of the matching format (and,
+// when mask is given, a mask for alpha); false when libpng fails or the image
+// data cannot be made.
+bool ReadImage(PngDecoder& decoder, const PngHeader& header, ImageData& image, std::unique_ptr<ImageData>* mask)
 {
     int width = int(header.width);
     int height = int(header.height);
@@ -55,17 +56,25 @@ bool ReadImage(PngDecoder& decoder, const PngHeader& header, ImageData& image, s
     }
     case PNG_COLOR_TYPE_GRAY_ALPHA:
     {
-        mask = std::make_unique<ImageData>();
-        if (header.bitDepth != 8 || header.channels != 2 || !image.CreateData(width, height, QZ::Graphic::FormatP8, 0) ||
-            !mask->CreateData(width, height, QZ::Graphic::FormatP8, 0))
+        if (header.bitDepth != 8 || header.channels != 2 || !image.CreateData(width, height, QZ::Graphic::FormatP8, 0))
             return false;
-        auto split = [&image, &mask, width](uint32_t y, const uint8_t* pairs) {
+        ImageData* alphas = nullptr;
+        if (mask)
+        {
+            *mask = std::make_unique<ImageData>();
+            if (!(*mask)->CreateData(width, height, QZ::Graphic::FormatP8, 0))
+                return false;
+            alphas = mask->get();
+        }
+        auto split = [&image, alphas, width](uint32_t y, const uint8_t* pairs) {
             uint8_t* grey = image.GetRow(int(y));
-            uint8_t* alpha = mask->GetRow(int(y));
             for (int x = 0; x < width; ++x)
-            {
                 grey[x] = pairs[x * 2];
-                alpha[x] = pairs[x * 2 + 1];
+            if (alphas)
+            {
+                uint8_t* alpha = alphas->GetRow(int(y));
+                for (int x = 0; x < width; ++x)
+                    alpha[x] = pairs[x * 2 + 1];
             }
         };
         // Interlaced rows are only whole after the last pass.
@@ -96,13 +105,13 @@ bool ReadImage(PngDecoder& decoder, const PngHeader& header, ImageData& image, s
             return false;
         if (!decoder.ReadRows(RowsOf(image.GetBuffer(), size_t(image.GetPitch()), header.height).data()))
             return false;
-        if (hasAlpha)
+        if (hasAlpha && mask)
         {
-            mask = std::make_unique<ImageData>();
-            if (!mask->CreateData(width, height, QZ::Graphic::FormatP8, 0))
+            *mask = std::make_unique<ImageData>();
+            if (!(*mask)->CreateData(width, height, QZ::Graphic::FormatP8, 0))
                 return false;
             const uint8_t* source = image.GetBuffer();
-            uint8_t* alpha = mask->GetBuffer();
+            uint8_t* alpha = (*mask)->GetBuffer();
             for (size_t i = 0; i < pixels; ++i)
                 alpha[i] = source[i * 4 + 3];
         }
@@ -146,25 +155,21 @@ bool CFormatPNG::Save(const char*, const ImageData*, const ImageData*)
 
 namespace
 {
-ImageSet* ReadPng(const char* path)
+// The image, and its alpha mask when mask is given.
+bool ReadPng(const char* path, std::unique_ptr<ImageData>& image, std::unique_ptr<ImageData>* mask)
 {
     QZ::IO::FileStream file(path, 1);
     if (!file.IsGood())
-        return nullptr;
+        return false;
     uint8_t signature[8];
     if (file.ReadBlock(signature, sizeof signature) != sizeof signature || png_sig_cmp(signature, 0, 8) != 0)
-        return nullptr;
+        return false;
     PngDecoder decoder(file);
     PngHeader header;
     if (!decoder.ReadHeader(header))
-        return nullptr;
-    auto image = std::make_unique<ImageData>();
-    std::unique_ptr<ImageData> mask;
-    if (!ReadImage(decoder, header, *image, mask))
-        return nullptr;
-    auto set = std::make_unique<ImageSet>();
-    set->AddFrame(image.release(), mask.release());
-    return set.release();
+        return false;
+    image = std::make_unique<ImageData>();
+    return ReadImage(decoder, header, *image, mask);
 }
 }
 
@@ -174,7 +179,29 @@ ImageSet* CFormatPNG::Load(const char* path)
         return nullptr;
     try
     {
-        return ReadPng(path);
+        std::unique_ptr<ImageData> image;
+        std::unique_ptr<ImageData> mask;
+        if (!ReadPng(path, image, &mask))
+            return nullptr;
+        auto set = std::make_unique<ImageSet>();
+        set->AddFrame(image.release(), mask.release());
+        return set.release();
+    }
+    catch (const std::bad_alloc&)
+    {
+        DebugLog("CFormatPNG::Load out of memory.");
+        return nullptr;
+    }
+}
+
+ImageData* CFormatPNG::LoadData(const char* path)
+{
+    if (!IsFileOfType(path))
+        return nullptr;
+    try
+    {
+        std::unique_ptr<ImageData> image;
+        return ReadPng(path, image, nullptr) ? image.release() : nullptr;
     }
     catch (const std::bad_alloc&)
     {

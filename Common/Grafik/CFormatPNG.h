@@ -13,5 +13,7 @@ public:
     const char* GetDescription() override;
     const char* GetFilter() override;
     ImageSet* Load(const char* path) override;
+    // The image alone: no mask is made.
+    QZ::Graphic::ImageData* LoadData(const char* path) override;
     bool Save(const char* path, const QZ::Graphic::ImageData* image, const QZ::Graphic::ImageData* mask) override;
 };

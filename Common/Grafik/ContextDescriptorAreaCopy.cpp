@@ -57,7 +57,7 @@ void ContextDescriptor::CopyArea(int sx, int sy, int w, int h, int dx, int dy, C
 {
     if (!target)
         target = this;
-    if (m_format != target->m_format && !ConvertSelfTo(target->m_format, 0, 0, 0, 0, 0, 0, 0))
+    if (!MatchFormat(*target))
     {
         DebugLog("CopyArea: ConvertSelfTo failed");
         DebugLog("Format not matching  (%d != %d)", int(m_format), int(target->m_format));
@@ -275,7 +275,7 @@ void ContextDescriptor::CopyAreaCompressed(int sx, int sy, int w, int h, int dx,
         return;
     if (!target)
         target = this;
-    if (m_format != target->m_format && !ConvertSelfTo(target->m_format, 0, 0, 0, 0, 0, 0, 0))
+    if (!MatchFormat(*target))
     {
         DebugLog("ContextDescriptor::CopyAreaCompressed Conversion from %d to %d failed", int(m_format),
                  int(target->m_format));

@@ -1,6 +1,7 @@
 #pragma once
 #include "Data/IIOStream.h"
 #include "Grafik/ImageData.h"
+#include "Util/LittleEndian.h"
 
 #include <cstdint>
 
@@ -8,15 +9,8 @@
 // over in a stream, and where a stored row goes.
 namespace QZ::Graphic
 {
-inline uint32_t ReadLE16(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8;
-}
-
-inline uint32_t ReadLE32(const uint8_t* p)
-{
-    return ReadLE16(p) | ReadLE16(p + 2) << 16;
-}
+inline constexpr auto ReadLE16 = LittleEndian::Load16;
+inline constexpr auto ReadLE32 = LittleEndian::Load32;
 
 // The image row that holds stored row i of rows stored bottom-up, or
 // top-down.

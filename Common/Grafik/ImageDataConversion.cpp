@@ -1,6 +1,7 @@
 #include "Grafik/ImageData.h"
 
 #include "Util/DebugLog.h"
+#include "Util/LittleEndian.h"
 
 #include <emmintrin.h>
 
@@ -12,22 +13,9 @@ namespace QZ::Graphic
 {
 namespace
 {
-uint32_t Load16(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8;
-}
-
-void Store16(uint8_t* p, uint32_t v)
-{
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
-
-void Store32(uint8_t* p, uint32_t v)
-{
-    Store16(p, v);
-    Store16(p + 2, v >> 16);
-}
+using LittleEndian::Load16;
+using LittleEndian::Store16;
+using LittleEndian::Store32;
 
 void Store3(uint8_t* p, uint32_t b, uint32_t g, uint32_t r)
 {

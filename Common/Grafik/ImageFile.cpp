@@ -3,6 +3,7 @@
 #include "Grafik/ImageByteSource.h"
 #include "Grafik/Palette.h"
 #include "Util/DebugLog.h"
+#include "Util/LittleEndian.h"
 
 #include <cstring>
 
@@ -33,18 +34,8 @@ bool WriteExactly(HANDLE file, const void* source, uint32_t size)
     return size == 0 || (WriteFile(file, source, size, &written, nullptr) && written == size);
 }
 
-uint16_t U16At(const uint8_t* bytes)
-{
-    return uint16_t(bytes[0] | bytes[1] << 8);
-}
-
-uint32_t U32At(const uint8_t* bytes)
-{
-    uint32_t value;
-    std::memcpy(&value, bytes, 4);
-    return value;
-}
-
+using LittleEndian::Load16;
+using LittleEndian::Load32;
 uint64_t DataSizeOf(uint8_t depth, uint16_t width, uint16_t height)
 {
     return Image::LineBytesOf(depth, width) * height;
@@ -113,7 +104,7 @@ bool Image::ReadCompressList(ImageByteSource& source)
         DebugLog("Fehler: Image.Load CompressList missing.");
         return false;
     }
-    uint32_t size = U32At(sizeBytes);
+    uint32_t size = Load32(sizeBytes);
     if (size > source.Left())
     {
         DebugLog("Fehler: Image.Load CompressList of %u bytes exceeds the file.", unsigned(size));
@@ -153,15 +144,15 @@ bool Image::ReadRecord(ImageByteSource& source, uint8_t depth)
         Reset();
         return false;
     }
-    uint16_t width = U16At(record);
-    uint16_t height = U16At(record + 2);
+    uint16_t width = Load16(record);
+    uint16_t height = Load16(record + 2);
     if (DataSizeOf(depth, width, height) > source.Left())
     {
         DebugLog("Fehler: Image.LoadAt Image of %ux%u exceeds the file.", unsigned(width), unsigned(height));
         Reset();
         return false;
     }
-    if (!Create(width, height, depth, 0, U32At(record + 4)))
+    if (!Create(width, height, depth, 0, Load32(record + 4)))
         return false;
     source.Read(m_pixels, GetDataSize());
     return true;
@@ -241,8 +232,8 @@ bool Image::LoadBTNAt(HANDLE file, uint8_t depth)
         Reset();
         return false;
     }
-    uint16_t width = U16At(size);
-    uint16_t height = U16At(size + 2);
+    uint16_t width = Load16(size);
+    uint16_t height = Load16(size + 2);
     if (DataSizeOf(depth, width, height) > source.Left())
     {
         DebugLog("Fehler: Image.LoadBTNAt Image of %ux%u exceeds the file.", unsigned(width), unsigned(height));
@@ -272,12 +263,12 @@ bool Image::LoadTGA(const char* path)
         if (header[1] != 0)
         {
             uint32_t entryBits = header[7] == 15 ? 16 : header[7];
-            skipped += U16At(header + 5) * entryBits / 8;
+            skipped += Load16(header + 5) * entryBits / 8;
         }
         LARGE_INTEGER distance{};
         distance.QuadPart = skipped;
-        uint16_t width = U16At(header + 12);
-        uint16_t height = U16At(header + 14);
+        uint16_t width = Load16(header + 12);
+        uint16_t height = Load16(header + 14);
         uint8_t depth = header[16];
         loaded = SetFilePointerEx(file, distance, nullptr, FILE_CURRENT) &&
                  DataSizeOf(depth, width, height) <= source.Left() && Create(width, height, depth, 0, 0);

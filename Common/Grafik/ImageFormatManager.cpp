@@ -3,6 +3,9 @@
 #include "Grafik/CAbstractFormatInterface.h"
 #include "Grafik/FileProbe.h"
 #include "Grafik/ImageSet.h"
+#include "Util/DebugLog.h"
+
+#include <new>
 
 ImageFormatManager& ImageFormatManager::Instance()
 {
@@ -16,6 +19,7 @@ void ImageFormatManager::RegisterFormat(const char* description, CAbstractFormat
 }
 
 const char* ImageFormatManager::GetFormatName(const char* path)
+try
 {
     FileProbe probe(path);
     FileProbeScope walk(probe);
@@ -24,8 +28,14 @@ const char* ImageFormatManager::GetFormatName(const char* path)
             return format->GetDescription();
     return "Unknown";
 }
+catch (const std::bad_alloc&)
+{
+    DebugLog("ImageFormatManager::GetFormatName out of memory.");
+    return "Unknown";
+}
 
 QZ::Graphic::ImageData* ImageFormatManager::LoadData(const char* path, CAbstractFormatInterface** used)
+try
 {
     FileProbe probe(path);
     FileProbeScope walk(probe);
@@ -42,8 +52,14 @@ QZ::Graphic::ImageData* ImageFormatManager::LoadData(const char* path, CAbstract
     }
     return nullptr;
 }
+catch (const std::bad_alloc&)
+{
+    DebugLog("ImageFormatManager::LoadData out of memory.");
+    return nullptr;
+}
 
 ImageSet* ImageFormatManager::LoadSet(const char* path, CAbstractFormatInterface** used)
+try
 {
     FileProbe probe(path);
     FileProbeScope walk(probe);
@@ -58,6 +74,11 @@ ImageSet* ImageFormatManager::LoadSet(const char* path, CAbstractFormatInterface
             return set;
         }
     }
+    return nullptr;
+}
+catch (const std::bad_alloc&)
+{
+    DebugLog("ImageFormatManager::LoadSet out of memory.");
     return nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Util/FormatString.h"
 #include "Util/TextConversions.h"
+#include "Util/TextReplace.h"
 
 #include <time.h>
 
@@ -324,21 +325,7 @@ int64_t DateTime::SearchUtcTime() const
 
 std::string DateTime::ReplaceAll(const std::string& text, const std::string& search, const std::string& replacement)
 {
-    if (search.empty())
-        return text;
-    std::string result;
-    size_t position = 0;
-    for (;;)
-    {
-        size_t found = text.find(search, position);
-        if (found == std::string::npos)
-            break;
-        result.append(text, position, found - position);
-        result += replacement;
-        position = found + search.size();
-    }
-    result.append(text, position, std::string::npos);
-    return result;
+    return ::ReplaceAll(text, search, replacement);
 }
 
 bool DateTime::AllDigits(const std::string& text, size_t start, int count)

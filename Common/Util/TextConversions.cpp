@@ -17,18 +17,6 @@ bool IsDigit(Char c)
 }
 
 template <typename Char>
-int HexValue(Char c)
-{
-    if (IsDigit(c))
-        return int(c - '0');
-    if (c >= 'a' && c <= 'f')
-        return int(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F')
-        return int(c - 'A' + 10);
-    return -1;
-}
-
-template <typename Char>
 std::basic_string<Char> Widen(std::string_view text)
 {
     std::basic_string<Char> result(text.size(), Char());
@@ -408,4 +396,15 @@ std::string SubStr(std::string_view text, uint32_t offset, uint32_t length)
     if (offset >= text.size())
         return std::string();
     return std::string(text.substr(offset, length));
+}
+
+int HexValue(char32_t c)
+{
+    if (c >= '0' && c <= '9')
+        return int(c - '0');
+    if (c >= 'a' && c <= 'f')
+        return int(c - 'a' + 10);
+    if (c >= 'A' && c <= 'F')
+        return int(c - 'A' + 10);
+    return -1;
 }

@@ -41,6 +41,8 @@ std::wstring ToWideString(T value)
 // Upper-case digits, two per byte (5 gives 05), padded with '0' to minWidth;
 // minWidth 0 drops the leading zeros (5 gives 5, 0 gives 0).
 std::string ToHexString(uint64_t value, uint32_t minWidth);
+// 0-15 for a hexadecimal digit of either case, -1 for any other character.
+int HexValue(char32_t c);
 std::wstring ToHexWideString(uint64_t value, uint32_t minWidth);
 // Two upper-case digits per byte, high nibble first.
 std::string BytesToHexString(const void* bytes, uint32_t length);

@@ -379,6 +379,7 @@ bool MapFile::Read(const ByteBuffer& bytes)
 bool MapFile::Read(IIOStream& stream)
 {
     ByteBuffer bytes;
+    bytes.Reserve(static_cast<uint32_t>(std::min<uint64_t>(stream.BytesLeft(), UINT32_MAX)));
     uint8_t piece[64 * 1024];
     for (;;)
     {

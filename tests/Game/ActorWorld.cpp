@@ -1,9 +1,10 @@
 #include "ActorWorld.h"
 
-#include "World/MapFile.h"
+#include "MapFixtures.h"
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 ActorWorld::ActorWorld() : engine(Point(800, 600), animations)
 {
@@ -37,15 +38,7 @@ QZ::Gamebase::GameObject* ActorWorld::Create(const std::string& type, int32_t x,
 
 void ActorWorld::Load(int32_t columns, int32_t rows, std::vector<uint16_t> cells, std::vector<uint32_t> flags)
 {
-    MapFile file;
-    MapTileLayer layer;
-    layer.name = "Main";
-    layer.tileset = "Tiles";
-    layer.width = columns * 32;
-    layer.height = rows * 32;
-    layer.cells = cells.empty() ? std::vector<uint16_t>(size_t(columns * rows), 0xFFFF) : cells;
-    file.records.emplace_back(layer);
-    const ByteBuffer bytes = file.ToBytes();
+    const ByteBuffer bytes = MakeLevel(columns, rows, {}, std::move(cells)).ToBytes();
     const std::string path = std::string(QZ_TEST_OUT) + "/actor_world.dat";
     FILE* out = std::fopen(path.c_str(), "wb");
     ASSERT_TRUE(out);

@@ -1,4 +1,5 @@
 #include "GameStateFixture.h"
+#include "MapFixtures.h"
 
 #include "Data/Environment.h"
 #include "Data/VAssetLoader.h"
@@ -63,24 +64,11 @@ bool GameLogLines::Has(const std::string& line) const
 
 MapFile TestLevel::ToMap() const
 {
-    MapFile file;
-    MapTileLayer layer;
-    layer.name = "Main";
-    layer.tileset = "Tiles";
-    layer.width = columns * 32;
-    layer.height = rows * 32;
-    layer.cells = cells.empty() ? std::vector<uint16_t>(size_t(columns * rows), 1) : cells;
-    file.records.emplace_back(layer);
-    MapObjects list;
+    std::vector<MapObject> placed;
     for (const Object& object : objects)
-    {
-        MapObject entry;
-        entry.type = object.type;
-        entry.x = object.x;
-        entry.y = object.y;
-        list.entries.emplace_back(entry);
-    }
-    file.records.emplace_back(list);
+        placed.push_back(Placed(object.type, object.x, object.y));
+    MapFile file = MakeLevel(columns, rows, placed,
+                             cells.empty() ? std::vector<uint16_t>(size_t(columns * rows), 1) : cells);
     if (goal)
     {
         MapTrigger trigger;

@@ -299,6 +299,21 @@ TEST(CFormatPNGTest, LoadDataThroughTheManagerDropsTheMask)
     std::unique_ptr<ImageData> image(ImageFormatManager::Instance().LoadData(file.Path()));
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->GetPixel(0, 0), 0x04010203u);
+
+    PngSpec greyAlpha;
+    greyAlpha.width = 2;
+    greyAlpha.height = 2;
+    greyAlpha.colorType = 4;
+    greyAlpha.rows = {{10, 1, 20, 2}, {30, 3, 40, 4}};
+    for (bool interlaced : {false, true})
+    {
+        greyAlpha.interlaced = interlaced;
+        file.Write(EncodePng(greyAlpha));
+        std::unique_ptr<ImageData> grey(ImageFormatManager::Instance().LoadData(file.Path()));
+        ASSERT_NE(grey, nullptr) << interlaced;
+        EXPECT_EQ(grey->GetRow(0)[1], 20) << interlaced;
+        EXPECT_EQ(grey->GetRow(1)[0], 30) << interlaced;
+    }
 }
 
 TEST(CFormatPNGTest, BadInput)

@@ -238,6 +238,22 @@ TEST(ContextAreaCopyTest, AdditiveAndTintedColours)
     EXPECT_EQ(target.GetPixel(1, 0), 0x333333u);
 }
 
+// Tinting reads by the source's format and writes by the target's: a 24-bit
+// source onto 5-6-5 gives 5-6-5 words and is not converted itself.
+TEST(ContextAreaCopyTest, TintedCopiesAcrossFormatsLeaveTheSource)
+{
+    ContextDescriptor source, target;
+    ASSERT_TRUE(source.CreateData(2, 1, 5, 0));
+    ASSERT_TRUE(target.CreateData(2, 1, 4, 0));
+    source.PutPixel(0, 0, 0xFFFFFF);
+    source.PutPixel(1, 0, 0x646464);
+    source.CopyAreaTinted(0, 0, 2, 1, 0, 0, 0xFF808080, &target);
+    EXPECT_EQ(target.GetDirectPixel(0, 0), 16u << 11 | 32u << 5 | 16u);
+    EXPECT_EQ(target.GetDirectPixel(1, 0), 6u << 11 | 12u << 5 | 6u);
+    EXPECT_EQ(source.GetFormat(), 5u);
+    EXPECT_EQ(source.GetPixel(1, 0), 0x646464u);
+}
+
 TEST(ContextAreaCopyTest, MirroredCopies)
 {
     ContextDescriptor source;

@@ -1,0 +1,97 @@
+#include "FailingAllocation.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace
+{
+std::atomic<DWORD> g_thread{0};
+uint64_t g_count = 0;
+uint64_t g_failing = 0;
+bool g_reached = false;
+
+// True when this allocation is the one to fail.
+bool FailsNow()
+{
+    if (g_thread.load(std::memory_order_relaxed) != GetCurrentThreadId())
+        return false;
+    if (g_count++ != g_failing)
+        return false;
+    g_reached = true;
+    return true;
+}
+}
+
+void* operator new(size_t size)
+{
+    if (FailsNow())
+        throw std::bad_alloc();
+    for (;;)
+    {
+        if (void* memory = std::malloc(size ? size : 1))
+            return memory;
+        std::new_handler handler = std::get_new_handler();
+        if (!handler)
+            throw std::bad_alloc();
+        handler();
+    }
+}
+
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, size_t) noexcept
+{
+    std::free(memory);
+}
+
+FailingAllocation::FailingAllocation(uint64_t failing)
+{
+    g_count = 0;
+    g_failing = failing;
+    g_reached = false;
+    g_thread.store(GetCurrentThreadId());
+}
+
+FailingAllocation::~FailingAllocation()
+{
+    g_thread.store(0);
+}
+
+bool FailingAllocation::Reached() const
+{
+    return g_reached;
+}
+
+AllocationSweep FailEachAllocation(const std::function<bool()>& attempt)
+{
+    AllocationSweep sweep;
+    for (uint64_t failing = 0;; ++failing)
+    {
+        bool succeeded = false;
+        bool reached = false;
+        try
+        {
+            FailingAllocation fail(failing);
+            succeeded = attempt();
+            reached = fail.Reached();
+        }
+        catch (...)
+        {
+            sweep.escaped = true;
+            reached = true;
+        }
+        if (!reached)
+        {
+            sweep.allocations = int(failing);
+            sweep.finalSucceeded = succeeded;
+            return sweep;
+        }
+        sweep.failures += succeeded ? 0 : 1;
+    }
+}

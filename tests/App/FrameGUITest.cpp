@@ -67,6 +67,13 @@ public:
         button->RaiseOutputEventToTop(GUI::OutputEvent::LeftReleased, 0, 0, 0, 0);
         Quit(0);
     }
+    // Stays active when another program takes the activation, so that its pass runs.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_ACTIVATE)
+            wParam = WA_ACTIVE;
+        return CVFrameApp::WindowProc(message, wParam, lParam);
+    }
 
     PresentingRenderer renderer;
 };

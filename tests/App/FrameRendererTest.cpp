@@ -1,4 +1,3 @@
-#include "App/ProgramRunner.h"
 #include "App/VHugeTexture.h"
 #include "Data/EventQueue.h"
 #include "Grafik/ImageData.h"
@@ -509,9 +508,22 @@ TEST(FrameLoopTest, AnInactiveWindowDoesNotUpdateYetClosingQuits)
 
 TEST(FrameRunTest, AProgramWithAStaticFrameEndsWithItsShutDownCode)
 {
+    std::string command = "\"" + AppPathString("FrameSmoke.exe") + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr, nullptr,
+                               &startup, &process));
+    DWORD waited = WaitForSingleObject(process.hProcess, 60000);
+    if (waited != WAIT_OBJECT_0)
+        TerminateProcess(process.hProcess, 1);
     DWORD code = 0;
-    const std::string command = "\"" + AppPathString("FrameSmoke.exe") + "\"";
-    ASSERT_TRUE(Win::Util::RunProgramAndWait(command.c_str(), &code, SW_HIDE));
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    ASSERT_EQ(waited, WAIT_OBJECT_0) << "FrameSmoke.exe did not end within a minute";
     EXPECT_EQ(code, 3u);
 }
 

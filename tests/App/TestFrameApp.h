@@ -4,6 +4,8 @@
 #include "App/VRenderer.h"
 #include "Data/Environment.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +27,9 @@ public:
 // unless told not to. Its
 // passes run the action of their index (from 0) in Update; unless something
 // else asked to quit, it quits with exitCode once passes updates ran.
+// While it runs activated, it stays active when another program takes the
+// activation (an inactive frame waits for messages and its passes stop).
+// A run that has not ended after a minute fails the test and quits.
 class TestFrameApp : public CVFrameApp
 {
 public:
@@ -33,6 +38,30 @@ public:
     TestFrameApp() { SetFrameClock(&clock); }
 
     bool CreateHidden() { return Create(WS_OVERLAPPED | WS_SYSMENU, 800, 600, "frame test", 0, 0, 0); }
+
+    int Run() override
+    {
+        HWND window = GetWindow();
+        SetTimer(window, WatchdogTimer, 60000, nullptr);
+        running = true;
+        int code = CVFrameApp::Run();
+        running = false;
+        if (IsWindow(window))
+            KillTimer(window, WatchdogTimer);
+        return code;
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_ACTIVATE && running && activate)
+            wParam = WA_ACTIVE;
+        if (message != WM_TIMER || wParam != WatchdogTimer)
+            return CVFrameApp::WindowProc(message, wParam, lParam);
+        KillTimer(GetWindow(), WatchdogTimer);
+        ADD_FAILURE() << "the frame ran " << updates.size() << " of " << passes << " passes in a minute, "
+                      << (IsActive() ? "active" : "inactive") << "; quitting";
+        Quit(exitCode);
+        return 0;
+    }
 
     // Loads and initialises the renderer as a game does, when one is named.
     bool InitInstance() override
@@ -68,6 +97,8 @@ public:
 
     double LastFixedStep() const { return m_lastFixedStep; }
 
+    static constexpr UINT_PTR WatchdogTimer = 0x5157;
+
     ScriptedClock clock;
     std::string renderer;
     bool initResult = true;
@@ -80,6 +111,7 @@ public:
     int initCalls = 0;
     int exitCalls = 0;
     bool exitWithoutRenderer = false;
+    bool running = false;
     int fixedSteps = 0;
     std::vector<float> updates;
 };

@@ -1,5 +1,6 @@
 #include "ViewerRecorder.h"
 
+#include "Util/DebugLog.h"
 #include "ViewerWindow.h"
 
 #include <algorithm>
@@ -14,6 +15,26 @@ ViewerLock::~ViewerLock()
 {
     ReleaseMutex(m_mutex);
     CloseHandle(m_mutex);
+}
+
+ProcessLineTag::ProcessLineTag()
+    : m_tag("[recorder " + std::to_string(GetCurrentProcessId()) + "]"),
+      m_savedPrefix(DebugLogSettings().prefix)
+{
+    DebugLogSettings().prefix = m_tag + m_savedPrefix;
+}
+
+ProcessLineTag::~ProcessLineTag()
+{
+    DebugLogSettings().prefix = m_savedPrefix;
+}
+
+bool ProcessLineTag::Strip(std::string_view& bytes) const
+{
+    if (!bytes.starts_with(m_tag))
+        return false;
+    bytes.remove_prefix(m_tag.size());
+    return true;
 }
 
 ViewerRecorder::ViewerRecorder()
@@ -33,6 +54,8 @@ void ViewerRecorder::Run()
 {
     ViewerWindow window(
         [this](std::string_view bytes, ULONG_PTR) {
+            if (!m_tag.Strip(bytes))
+                return;
             std::lock_guard lock(m_mutex);
             m_messages.emplace_back(bytes);
         },

@@ -22,9 +22,27 @@ private:
     HANDLE m_mutex;
 };
 
+// While it lives, puts a tag unique to this process in front of every line the
+// process logs, so that its lines can be told from those of other programs.
+class ProcessLineTag
+{
+public:
+    ProcessLineTag();
+    ~ProcessLineTag();
+    ProcessLineTag(const ProcessLineTag&) = delete;
+    ProcessLineTag& operator=(const ProcessLineTag&) = delete;
+
+    // Takes the tag off a line of this process; false for any other line.
+    bool Strip(std::string_view& bytes) const;
+
+private:
+    std::string m_tag;
+    std::string m_savedPrefix;
+};
+
 // A hidden viewer window on its own thread that records the exact bytes of
-// every debug-log message it receives. Other processes may log to it too, so
-// tests look for their own lines among the recorded ones.
+// every debug-log message this process sends. Test programs running at the
+// same time log to the window too; their lines are not recorded.
 class ViewerRecorder
 {
 public:
@@ -41,6 +59,7 @@ private:
     void Run();
 
     ViewerLock m_lock;
+    ProcessLineTag m_tag;
     mutable std::mutex m_mutex;
     std::condition_variable m_ready;
     bool m_started = false;

@@ -92,9 +92,10 @@ TEST_F(DebugLogTest, SwitchedOffKindsReturnFalseAndSendNothing)
 
 TEST_F(DebugLogTest, ThePrefixGoesInFrontOfEveryLine)
 {
-    DebugLogSettings().prefix = "pid1: ";
+    const std::string before = DebugLogSettings().prefix;
+    DebugLogSettings().prefix += "pid1: ";
     EXPECT_TRUE(DebugLogError("boom"));
-    DebugLogSettings().prefix.clear();
+    DebugLogSettings().prefix = before;
     EXPECT_TRUE(viewer.Received("pid1: [Error]boom\n\0"s));
 }
 

@@ -2,7 +2,7 @@
 // the entry in the order of this file: the window-creation hook, then the
 // application object, so the hook and its window map outlive the frame.
 // The frame starts, asks through the queue to shut down with exit code 3
-// and returns that code.
+// and returns that code, whichever window is active meanwhile.
 #include "App/CreationHook.h"
 #include "App/Frame/CVFrameApp.h"
 #include "Data/EventQueue.h"
@@ -17,6 +17,14 @@ public:
         EventQueue::Instance().QueueEvent("App.ShutDown", 3, 0, 0, 0);
         SendMessageA(GetWindow(), WM_ACTIVATE, WA_ACTIVE, 0);
         return CVFrameApp::InitInstance();
+    }
+    // Stays active when another program takes the activation: an inactive
+    // frame waits for messages and would never deliver the queued shut-down.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_ACTIVATE)
+            wParam = WA_ACTIVE;
+        return CVFrameApp::WindowProc(message, wParam, lParam);
     }
 };
 

@@ -55,7 +55,7 @@ private:
     std::string m_routeFolder;
     std::string m_shotFolder;
     GameProcess m_game;
-    ViewerRecorder m_viewer;
+    ViewerRecorder m_viewer{RecordedSenders::AnyProcess};
     size_t m_cursor = 0;
     int m_shotCount = 0;
 };

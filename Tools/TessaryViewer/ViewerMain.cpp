@@ -26,7 +26,7 @@ void AddLine(std::string_view bytes)
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
-    ViewerWindow viewer([](std::string_view bytes, ULONG_PTR) { AddLine(bytes); }, true);
+    ViewerWindow viewer([](const COPYDATASTRUCT& message) { AddLine(ViewerWindow::Bytes(message)); }, true);
     if (!viewer.Handle())
         return 1;
     RECT client;

@@ -42,10 +42,8 @@ LRESULT CALLBACK ViewerWindow::WindowProc(HWND window, UINT message, WPARAM wPar
     auto* self = reinterpret_cast<ViewerWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     if (message == WM_COPYDATA && self)
     {
-        const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
         if (self->m_onData)
-            self->m_onData(std::string_view(static_cast<const char*>(data->lpData), data->cbData),
-                           data->dwData);
+            self->m_onData(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));
         return TRUE;
     }
     if (message == WM_DESTROY && self)

@@ -11,9 +11,14 @@ class ViewerWindow
 public:
     static constexpr const char* Title = "Tessary V2";
 
-    // Called with the exact bytes of each message (cbData bytes of lpData)
-    // and its dwData.
-    using DataHandler = std::function<void(std::string_view bytes, ULONG_PTR dwData)>;
+    // Called with each message as it arrived.
+    using DataHandler = std::function<void(const COPYDATASTRUCT& message)>;
+
+    // The exact bytes of a message: cbData bytes of lpData.
+    static std::string_view Bytes(const COPYDATASTRUCT& message)
+    {
+        return {static_cast<const char*>(message.lpData), message.cbData};
+    }
 
     ViewerWindow(DataHandler onData, bool visible);
     ~ViewerWindow();

@@ -1,6 +1,5 @@
 #include "ViewerRecorder.h"
 
-#include "Util/DebugLog.h"
 #include "ViewerWindow.h"
 
 #include <algorithm>
@@ -17,28 +16,19 @@ ViewerLock::~ViewerLock()
     CloseHandle(m_mutex);
 }
 
-ProcessLineTag::ProcessLineTag()
-    : m_tag("[recorder " + std::to_string(GetCurrentProcessId()) + "]"),
-      m_savedPrefix(DebugLogSettings().prefix)
+namespace
 {
-    DebugLogSettings().prefix = m_tag + m_savedPrefix;
+// A message from another process arrives as the system's copy, the structure
+// with the text right behind it; one from this process is the sender's own.
+bool FromOtherProcess(const COPYDATASTRUCT& message)
+{
+    return message.cbData != 0 && message.lpData == &message + 1;
+}
 }
 
-ProcessLineTag::~ProcessLineTag()
-{
-    DebugLogSettings().prefix = m_savedPrefix;
-}
-
-bool ProcessLineTag::Strip(std::string_view& bytes) const
-{
-    if (!bytes.starts_with(m_tag))
-        return false;
-    bytes.remove_prefix(m_tag.size());
-    return true;
-}
-
-ViewerRecorder::ViewerRecorder()
-    : m_thread(&ViewerRecorder::Run, this)
+ViewerRecorder::ViewerRecorder(RecordedSenders senders)
+    : m_senders(senders),
+      m_thread(&ViewerRecorder::Run, this)
 {
     std::unique_lock lock(m_mutex);
     m_ready.wait(lock, [this] { return m_started; });
@@ -53,11 +43,11 @@ ViewerRecorder::~ViewerRecorder()
 void ViewerRecorder::Run()
 {
     ViewerWindow window(
-        [this](std::string_view bytes, ULONG_PTR) {
-            if (!m_tag.Strip(bytes))
+        [this](const COPYDATASTRUCT& message) {
+            if (m_senders == RecordedSenders::ThisProcess && FromOtherProcess(message))
                 return;
             std::lock_guard lock(m_mutex);
-            m_messages.emplace_back(bytes);
+            m_messages.emplace_back(ViewerWindow::Bytes(message));
         },
         false);
     {

@@ -22,31 +22,20 @@ private:
     HANDLE m_mutex;
 };
 
-// While it lives, puts a tag unique to this process in front of every line the
-// process logs, so that its lines can be told from those of other programs.
-class ProcessLineTag
+// Whose debug-log lines a recorder keeps.
+enum class RecordedSenders
 {
-public:
-    ProcessLineTag();
-    ~ProcessLineTag();
-    ProcessLineTag(const ProcessLineTag&) = delete;
-    ProcessLineTag& operator=(const ProcessLineTag&) = delete;
-
-    // Takes the tag off a line of this process; false for any other line.
-    bool Strip(std::string_view& bytes) const;
-
-private:
-    std::string m_tag;
-    std::string m_savedPrefix;
+    ThisProcess,  // a test's own lines, its modules' included
+    AnyProcess    // a viewer's, such as the driver of another program
 };
 
 // A hidden viewer window on its own thread that records the exact bytes of
-// every debug-log message this process sends. Test programs running at the
-// same time log to the window too; their lines are not recorded.
+// every debug-log message it receives from its senders. Test programs running
+// at the same time log to the window too, so tests record only their own.
 class ViewerRecorder
 {
 public:
-    ViewerRecorder();
+    explicit ViewerRecorder(RecordedSenders senders = RecordedSenders::ThisProcess);
     ~ViewerRecorder();
 
     std::vector<std::string> Messages() const;
@@ -59,7 +48,7 @@ private:
     void Run();
 
     ViewerLock m_lock;
-    ProcessLineTag m_tag;
+    RecordedSenders m_senders;
     mutable std::mutex m_mutex;
     std::condition_variable m_ready;
     bool m_started = false;

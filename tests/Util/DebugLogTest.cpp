@@ -92,10 +92,9 @@ TEST_F(DebugLogTest, SwitchedOffKindsReturnFalseAndSendNothing)
 
 TEST_F(DebugLogTest, ThePrefixGoesInFrontOfEveryLine)
 {
-    const std::string before = DebugLogSettings().prefix;
-    DebugLogSettings().prefix += "pid1: ";
+    DebugLogSettings().prefix = "pid1: ";
     EXPECT_TRUE(DebugLogError("boom"));
-    DebugLogSettings().prefix = before;
+    DebugLogSettings().prefix.clear();
     EXPECT_TRUE(viewer.Received("pid1: [Error]boom\n\0"s));
 }
 

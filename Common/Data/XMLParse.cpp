@@ -7,6 +7,7 @@
 #include <cstring>
 
 using QZ::Strings::DecodeEntities;
+using QZ::Strings::RecodeEntities;
 using QZ::Strings::SubStr;
 using QZ::Strings::TrimCharInPlace;
 using QZ::Strings::TrimRightCharInPlace;
@@ -47,6 +48,20 @@ size_t BlankEnd(std::string_view tag, size_t i)
         wide |= tag[end++] != ' ';
     return wide ? end : i + 1;
 }
+
+// The first "<" or ">" at or after i; the length when there is none.
+uint32_t NextBracket(const char* text, uint32_t i, uint32_t length)
+{
+    while (i < length && text[i] != '<' && text[i] != '>')
+        ++i;
+    return i;
+}
+
+// A tag that the attribute scan reads as a bare type: no blank, no quote.
+bool IsBareType(std::string_view tag)
+{
+    return std::none_of(tag.begin(), tag.end(), [](char c) { return IsWhite(c) || c == '"' || c == '\''; });
+}
 }
 
 bool XML::Parse(const char* text, uint32_t length)
@@ -80,6 +95,12 @@ bool XML::Parse(const char* text, uint32_t length)
                 inCDATA = false;
             continue;
         }
+        if (inTag && c != '<' && c != '>')
+        {
+            // The tag text runs to the next bracket.
+            i = NextBracket(text, i + 1, length) - 1;
+            continue;
+        }
         if (c == '<')
         {
             if (inTag)
@@ -110,9 +131,7 @@ bool XML::Parse(const char* text, uint32_t length)
         else if (!inTag)
         {
             // The run of text up to the next bracket joins at once.
-            uint32_t end = i + 1;
-            while (end < length && text[end] != '<' && text[end] != '>')
-                ++end;
+            uint32_t end = NextBracket(text, i + 1, length);
             m_pending.append(text + i, end - i);
             i = end - 1;
         }
@@ -216,6 +235,17 @@ bool XML::ParseTagText(std::string_view tagText)
         return true;
     }
 
+    if (endTag && !declaration && !emptyElement && m_current != nullptr && IsBareType(tag))
+    {
+        // The common end tag needs no element of its own.
+        if (!IsKnownTypeName(tag))
+        {
+            DebugLog("Unknown element type %s", std::string(tag).c_str());
+            return false;
+        }
+        return CloseCurrent(tag);
+    }
+
     auto* element = new XMLElement;
     if (!ScanAttributes(tag, *element))
     {
@@ -254,20 +284,9 @@ bool XML::ParseTagText(std::string_view tagText)
     }
     else if (endTag)
     {
-        if (element->Type() != m_current->Type())
-        {
-            DebugLog("mismatching closed tag! (%s != %s)", m_current->Type().c_str(), element->Type().c_str());
-            delete element;
-            return false;
-        }
+        bool closed = CloseCurrent(element->Type());
         delete element;
-        if (!m_current->IsCDATA() && m_pending.find_first_not_of(' ') != std::string::npos)
-            JoinPendingText(*m_current);
-        m_pending.clear();
-        XMLElement* closed = m_current;
-        m_current = m_current->Parent();
-        ElementComplete(closed);
-        return true;
+        return closed;
     }
     else
     {
@@ -277,6 +296,24 @@ bool XML::ParseTagText(std::string_view tagText)
         m_current = element;
     }
     return HandleInclude(element);
+}
+
+// The end tag of that type closes the current element.
+bool XML::CloseCurrent(std::string_view type)
+{
+    if (type != m_current->Type())
+    {
+        DebugLog("mismatching closed tag! (%s != %s)", m_current->Type().c_str(), std::string(type).c_str());
+        return false;
+    }
+    bool blank = std::all_of(m_pending.begin(), m_pending.end(), [](char c) { return c == ' '; });
+    if (!m_current->IsCDATA() && !blank)
+        JoinPendingText(*m_current);
+    m_pending.clear();
+    XMLElement* closed = m_current;
+    m_current = m_current->Parent();
+    ElementComplete(closed);
+    return true;
 }
 
 void XML::SetParseRoot(XMLElement* element)
@@ -294,7 +331,7 @@ void XML::JoinPendingText(XMLElement& element)
             element.SetContent(element.Content(false), false);
         return;
     }
-    element.SetContent(element.Content(false) + DecodeEntities(m_pending), false);
+    element.AppendContent(DecodeEntities(m_pending));
     m_pending.clear();
 }
 
@@ -364,7 +401,6 @@ bool XML::StoreAttribute(std::string_view text, XMLElement& element) const
         DebugLog("no param set (kein '=') ");
         return false;
     }
-    std::string_view value = Unquote(text.substr(equals + 1));
-    element.SetAttribute(std::string(Unquote(text.substr(0, equals))), DecodeEntities(std::string(value)));
+    element.SetEncodedAttribute(Unquote(text.substr(0, equals)), RecodeEntities(Unquote(text.substr(equals + 1))));
     return true;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "Data/XMLElementPool.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -96,7 +98,8 @@ private:
     std::string m_content;
     bool m_cdata = false;
     XMLElement* m_parent = nullptr;
-    std::vector<std::pair<std::string, std::string>> m_attributes;
+    using NameAndValue = std::pair<std::string, std::string>;
+    std::vector<NameAndValue, XMLPoolAllocator<NameAndValue>> m_attributes;
     std::vector<XMLElement*> m_children;
     std::string m_type;
     // Where this element stood in its parent's list when last seen there.

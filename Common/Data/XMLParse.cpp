@@ -4,6 +4,7 @@
 #include "Util/DebugLog.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 using QZ::Strings::DecodeEntities;
@@ -35,6 +36,33 @@ bool StartsWith(std::string_view text, std::string_view prefix)
 bool IsWhite(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The characters the attribute scan stops at: white space and quotes.
+constexpr std::array<bool, 256> ScanStops = [] {
+    std::array<bool, 256> stops{};
+    for (unsigned char c : {' ', '\t', '\r', '\n', '"', '\''})
+        stops[c] = true;
+    return stops;
+}();
+
+// The tidying of the pending text before a tag: leading and trailing
+// blanks, then every trailing LF, then every trailing CR.
+void TidyPending(std::string& text)
+{
+    size_t end = text.size();
+    size_t begin = 0;
+    auto trimRight = [&](char c) {
+        while (end > begin && text[end - 1] == c)
+            --end;
+    };
+    trimRight(' ');
+    while (begin < end && text[begin] == ' ')
+        ++begin;
+    trimRight('\n');
+    trimRight('\r');
+    text.resize(end);
+    text.erase(0, begin);
 }
 
 // Where the blank at i ends: a run of white space that holds a tab or a line
@@ -189,9 +217,7 @@ bool XML::ParseTagText(std::string_view tagText)
     }
     if (tagText.size() >= 3 && tagText.find("!--") != std::string_view::npos)
         return true;
-    TrimCharInPlace(m_pending, ' ');
-    TrimRightCharInPlace(m_pending, '\n');
-    TrimRightCharInPlace(m_pending, '\r');
+    TidyPending(m_pending);
 
     std::string_view tag = tagText;
     bool declaration = false;
@@ -344,6 +370,8 @@ bool XML::ScanAttributes(std::string_view tag, XMLElement& element) const
     for (size_t i = 0; i < tag.size(); ++i)
     {
         char c = tag[i];
+        if (!ScanStops[static_cast<unsigned char>(c)])
+            continue;
         if (c == '"' || c == '\'')
         {
             if (quote == 0)

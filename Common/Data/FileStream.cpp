@@ -1,8 +1,7 @@
 #include "Data/FileStream.h"
 
-#include "Data/FileStreamImpl.h"
-
 #include <emmintrin.h>
+#include <windows.h>
 
 #include <climits>
 #include <cstring>
@@ -158,22 +157,18 @@ uint32_t FileStream::ReadBlock(void* buffer, uint32_t count)
     }
     m_failed = false;
     uint8_t* out = static_cast<uint8_t*>(buffer);
-    uint32_t available = state.cache.Size() - static_cast<uint32_t>(state.cacheOffset);
+    uint32_t available = state.Unread();
     if (available >= count)
     {
         if (count > 0)
-            std::memcpy(out, state.cache.Data() + state.cacheOffset, count);
-        state.cacheOffset += count;
-        state.logicalPosition += count;
+            std::memcpy(out, state.next, count);
+        state.next += count;
         return count;
     }
 
     uint32_t done = available;
     if (available > 0)
-    {
-        std::memcpy(out, state.cache.Data() + state.cacheOffset, available);
-        state.logicalPosition += available;
-    }
+        std::memcpy(out, state.next, available);
     state.EmptyCache();
     uint32_t rest = count - done;
 
@@ -182,7 +177,6 @@ uint32_t FileStream::ReadBlock(void* buffer, uint32_t count)
         uint32_t read = 0;
         if (!ReadExact(out + done, rest, read))
             m_failed = true;
-        state.logicalPosition += read;
         state.filePosition += read;
         return done + read;
     }
@@ -197,7 +191,6 @@ uint32_t FileStream::ReadBlock(void* buffer, uint32_t count)
     if (delivered == 0)
         m_failed = true;
     state.filePosition += delivered;
-    state.cache.Resize(delivered);
     if (done + delivered < count)
         m_failed = true;
 
@@ -205,56 +198,12 @@ uint32_t FileStream::ReadBlock(void* buffer, uint32_t count)
     {
         if (delivered > 0)
             std::memcpy(out + done, state.cache.Data(), delivered);
-        state.EmptyCache();
-        state.logicalPosition += delivered;
         return done + delivered;
     }
     std::memcpy(out + done, state.cache.Data(), rest);
-    state.cacheOffset = rest;
-    state.logicalPosition += rest;
+    state.next = state.cache.Data() + rest;
+    state.end = state.cache.Data() + delivered;
     return count;
-}
-
-bool FileStream::FromCache(void* target, uint32_t count)
-{
-    FileStreamImpl& state = *m_state;
-    if (!m_open || state.cache.Size() - state.cacheOffset < count)
-        return false;
-    std::memcpy(target, state.cache.Data() + state.cacheOffset, count);
-    state.cacheOffset += count;
-    state.logicalPosition += count;
-    m_failed = false;
-    return true;
-}
-
-uint8_t FileStream::ReadU8()
-{
-    uint8_t value;
-    return FromCache(&value, 1) ? value : IIOStream::ReadU8();
-}
-
-uint16_t FileStream::ReadU16()
-{
-    uint16_t value;
-    return FromCache(&value, 2) ? value : IIOStream::ReadU16();
-}
-
-uint32_t FileStream::ReadU32()
-{
-    uint32_t value;
-    return FromCache(&value, 4) ? value : IIOStream::ReadU32();
-}
-
-uint64_t FileStream::ReadU64()
-{
-    uint64_t value;
-    return FromCache(&value, 8) ? value : IIOStream::ReadU64();
-}
-
-float FileStream::ReadF32()
-{
-    float value;
-    return FromCache(&value, 4) ? value : IIOStream::ReadF32();
 }
 
 // A line wholly in the cache is taken in one piece: every carriage return
@@ -262,16 +211,15 @@ float FileStream::ReadF32()
 bool FileStream::ReadLine(std::string& line)
 {
     FileStreamImpl& state = *m_state;
-    if (m_open && state.cacheOffset < state.cache.Size())
+    if (m_open && state.Unread() > 0)
     {
-        const char* start = reinterpret_cast<const char*>(state.cache.Data()) + state.cacheOffset;
-        size_t available = state.cache.Size() - state.cacheOffset;
+        const char* start = reinterpret_cast<const char*>(state.next);
+        size_t available = state.Unread();
         if (const char* feed = FindLineFeed(start, available))
         {
             size_t length = size_t(feed - start);
             line.assign(start, length > 0 && start[length - 1] == '\r' ? length - 1 : length);
-            state.cacheOffset += length + 1;
-            state.logicalPosition += length + 1;
+            state.next += length + 1;
             m_failed = false;
             return true;
         }
@@ -297,12 +245,11 @@ uint32_t FileStream::WriteBlock(const void* data, uint32_t count)
     FileStreamImpl& state = *m_state;
     if (state.handle == INVALID_HANDLE_VALUE || m_mode == 1)
         return 0;
-    if (!state.cache.Empty())
+    if (state.Unread() > 0)
         Resync();
     DWORD written = 0;
     m_lastError = WriteFile(state.handle, data, count, &written, nullptr) ? ERROR_SUCCESS : GetLastError();
     state.filePosition += written;
-    state.logicalPosition += written;
     return written;
 }
 
@@ -319,8 +266,8 @@ int32_t FileStream::SetPosition(int64_t offset, int32_t origin)
         break;
     case 1:
         if (offset == 0)
-            return static_cast<int32_t>(static_cast<uint32_t>(state.logicalPosition));
-        base = static_cast<int64_t>(state.logicalPosition);
+            return static_cast<int32_t>(static_cast<uint32_t>(state.LogicalPosition()));
+        base = static_cast<int64_t>(state.LogicalPosition());
         break;
     case 2:
         base = static_cast<int64_t>(GetSize());
@@ -332,7 +279,6 @@ int32_t FileStream::SetPosition(int64_t offset, int32_t origin)
     if (__builtin_add_overflow(base, offset, &target) || target < 0 || target > INT32_MAX)
         return -1;
 
-    state.EmptyCache();
     LARGE_INTEGER to;
     to.QuadPart = target;
     if (!SetFilePointerEx(state.handle, to, nullptr, FILE_BEGIN))
@@ -341,7 +287,7 @@ int32_t FileStream::SetPosition(int64_t offset, int32_t origin)
         Resync();
         return -1;
     }
-    state.logicalPosition = static_cast<uint64_t>(target);
+    state.EmptyCache();
     state.filePosition = static_cast<uint64_t>(target);
     return static_cast<int32_t>(target);
 }
@@ -349,18 +295,19 @@ int32_t FileStream::SetPosition(int64_t offset, int32_t origin)
 void FileStream::Resync()
 {
     FileStreamImpl& state = *m_state;
+    uint64_t position = state.LogicalPosition();
     state.EmptyCache();
     LARGE_INTEGER to;
-    to.QuadPart = static_cast<LONGLONG>(state.logicalPosition);
+    to.QuadPart = static_cast<LONGLONG>(position);
     SetFilePointerEx(state.handle, to, nullptr, FILE_BEGIN);
-    state.filePosition = state.logicalPosition;
+    state.filePosition = position;
 }
 
 uint64_t FileStream::GetPosition()
 {
     if (m_state->handle == INVALID_HANDLE_VALUE)
         return UINT64_MAX;
-    return m_state->logicalPosition;
+    return m_state->LogicalPosition();
 }
 
 void* FileStream::Handle() const

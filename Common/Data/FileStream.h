@@ -1,6 +1,10 @@
 #pragma once
 #include "Data/IIOStream.h"
+#include "Util/ByteBuffer.h"
+#include "Util/CRefCountObject.h"
 #include "Util/RefPtr.h"
+
+#include <cstring>
 
 namespace QZ::IO
 {
@@ -57,8 +61,9 @@ public:
 private:
     bool Adopt(void* handle);
     bool ReadExact(void* buffer, uint32_t count, uint32_t& read);
-    // Takes count bytes from the cache when it holds them all.
-    bool FromCache(void* target, uint32_t count);
+    // Takes a value from the cache when it holds all its bytes.
+    template <typename T>
+    bool FromCache(T& value);
     // Forgets the cache and moves the file to the logical position.
     void Resync();
 
@@ -66,4 +71,72 @@ private:
     uint32_t m_lastError = 0;
     RefPtr<FileStreamImpl> m_state;
 };
+
+// The state that copies of one FileStream share: the handle (a HANDLE), the
+// cache with its unread bytes [next, end), and the file pointer's position,
+// from which the logical position follows.
+class FileStream::FileStreamImpl : public CRefCountObject
+{
+public:
+    explicit FileStreamImpl(void* fileHandle);
+    ~FileStreamImpl() override;
+
+    // Closes the handle, frees the cache and resets the position.
+    void Close();
+    // Forgets the cached bytes; the caller puts the file position right.
+    void EmptyCache();
+    uint32_t Unread() const { return static_cast<uint32_t>(end - next); }
+    // Where the next read starts: the file position less the unread bytes.
+    uint64_t LogicalPosition() const { return filePosition - Unread(); }
+
+    ByteBuffer cache;
+    const uint8_t* next = nullptr;
+    const uint8_t* end = nullptr;
+    uint64_t filePosition = 0;
+    void* handle;
+};
+
+// The typed reads' common case, inline: the value lies wholly in the cache.
+template <typename T>
+inline bool FileStream::FromCache(T& value)
+{
+    FileStreamImpl& state = *m_state;
+    if (!m_open || static_cast<size_t>(state.end - state.next) < sizeof(T))
+        return false;
+    std::memcpy(&value, state.next, sizeof(T));
+    state.next += sizeof(T);
+    if (m_failed)
+        m_failed = false;
+    return true;
+}
+
+inline uint8_t FileStream::ReadU8()
+{
+    uint8_t value;
+    return FromCache(value) ? value : IIOStream::ReadU8();
+}
+
+inline uint16_t FileStream::ReadU16()
+{
+    uint16_t value;
+    return FromCache(value) ? value : IIOStream::ReadU16();
+}
+
+inline uint32_t FileStream::ReadU32()
+{
+    uint32_t value;
+    return FromCache(value) ? value : IIOStream::ReadU32();
+}
+
+inline uint64_t FileStream::ReadU64()
+{
+    uint64_t value;
+    return FromCache(value) ? value : IIOStream::ReadU64();
+}
+
+inline float FileStream::ReadF32()
+{
+    float value;
+    return FromCache(value) ? value : IIOStream::ReadF32();
+}
 }

@@ -1,8 +1,10 @@
-#include "Data/FileStreamImpl.h"
+#include "Data/FileStream.h"
+
+#include <windows.h>
 
 namespace QZ::IO
 {
-FileStream::FileStreamImpl::FileStreamImpl(HANDLE fileHandle) : handle(fileHandle)
+FileStream::FileStreamImpl::FileStreamImpl(void* fileHandle) : handle(fileHandle)
 {
 }
 
@@ -18,14 +20,13 @@ void FileStream::FileStreamImpl::Close()
     CloseHandle(handle);
     handle = INVALID_HANDLE_VALUE;
     cache.Clear();
-    cacheOffset = 0;
+    EmptyCache();
     filePosition = 0;
-    logicalPosition = 0;
 }
 
 void FileStream::FileStreamImpl::EmptyCache()
 {
-    cache.Resize(0);
-    cacheOffset = 0;
+    next = nullptr;
+    end = nullptr;
 }
 }

@@ -87,6 +87,8 @@ private:
     bool ParseTagText(std::string_view tag);
     bool ScanAttributes(std::string_view tag, XMLElement& element) const;
     bool StoreAttribute(std::string_view text, XMLElement& element) const;
+    bool CloseCurrent(std::string_view type);
+    bool IsKnownTypeName(std::string_view type) const;
     void JoinPendingText(XMLElement& element);
     void SetParseRoot(XMLElement* element);
     // Called once an element kept by the parser has all its children.

@@ -97,6 +97,12 @@ void XMLElement::SetContent(const std::string& text, bool decode)
     m_cdata = false;
 }
 
+void XMLElement::AppendContent(const std::string& text)
+{
+    m_content += text;
+    m_cdata = false;
+}
+
 void XMLElement::SetCDATA(const std::string& text)
 {
     m_content = text;
@@ -121,15 +127,20 @@ std::string XMLElement::Attribute(const std::string& name) const
 
 void XMLElement::SetAttribute(const std::string& name, const std::string& value)
 {
+    SetEncodedAttribute(name, EncodeEntities(value));
+}
+
+void XMLElement::SetEncodedAttribute(std::string_view name, std::string encoded)
+{
     for (auto& attribute : m_attributes)
     {
         if (attribute.first == name)
         {
-            attribute.second = EncodeEntities(value);
+            attribute.second = std::move(encoded);
             return;
         }
     }
-    m_attributes.emplace_back(name, EncodeEntities(value));
+    m_attributes.emplace_back(std::string(name), std::move(encoded));
 }
 
 void XMLElement::ReserveAttributes(uint32_t count)

@@ -1,6 +1,9 @@
 #pragma once
+#include "Data/XMLElementPool.h"
+
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,6 +38,8 @@ public:
     std::string EncodedContent() const;
     // Clears the CDATA flag; decode turns entities into characters first.
     void SetContent(const std::string& text, bool decode);
+    // Adds decoded text to the stored content; clears the CDATA flag.
+    void AppendContent(const std::string& text);
     bool IsCDATA() const { return m_cdata; }
     void SetCDATA(const std::string& text);
 
@@ -43,6 +48,8 @@ public:
     std::string Attribute(const std::string& name) const;
     // Replaces the value in place or appends a new attribute.
     void SetAttribute(const std::string& name, const std::string& value);
+    // The same with a value already in its encoded form.
+    void SetEncodedAttribute(std::string_view name, std::string encoded);
     // Room for that many attributes in all, so that adding them allocates once.
     void ReserveAttributes(uint32_t count);
     uint32_t AttributeCount() const { return static_cast<uint32_t>(m_attributes.size()); }
@@ -91,7 +98,8 @@ private:
     std::string m_content;
     bool m_cdata = false;
     XMLElement* m_parent = nullptr;
-    std::vector<std::pair<std::string, std::string>> m_attributes;
+    using NameAndValue = std::pair<std::string, std::string>;
+    std::vector<NameAndValue, XMLPoolAllocator<NameAndValue>> m_attributes;
     std::vector<XMLElement*> m_children;
     std::string m_type;
     // Where this element stood in its parent's list when last seen there.

@@ -1,16 +1,30 @@
 #include "Data/XMLElementPool.h"
 
-#include "Data/XMLElement.h"
-
 #include <new>
+#include <thread>
 
 namespace QZ::Strings
 {
 namespace
 {
-constexpr size_t BlockSize = (sizeof(XMLElement) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
-    alignof(std::max_align_t);
-constexpr size_t SlabBlocks = 512;
+constexpr size_t SlabBytes = 64 * 1024;
+
+// Holds the spin lock for its scope.
+class Guard
+{
+public:
+    explicit Guard(std::atomic_flag& busy) : m_busy(busy)
+    {
+        while (m_busy.test_and_set(std::memory_order_acquire))
+            std::this_thread::yield();
+    }
+    ~Guard() { m_busy.clear(std::memory_order_release); }
+    Guard(const Guard&) = delete;
+    Guard& operator=(const Guard&) = delete;
+
+private:
+    std::atomic_flag& m_busy;
+};
 }
 
 XMLElementPool& XMLElementPool::Instance()
@@ -23,13 +37,14 @@ XMLElementPool& XMLElementPool::Instance()
 
 void* XMLElementPool::Allocate(size_t size)
 {
-    if (size != sizeof(XMLElement))
+    if (size == 0 || size > ClassStep * ClassCount)
         return ::operator new(size);
-    std::lock_guard<std::mutex> guard(m_lock);
-    if (m_free == nullptr)
-        AddSlab();
-    FreeBlock* block = m_free;
-    m_free = block->next;
+    size_t sizeClass = (size - 1) / ClassStep;
+    Guard guard(m_busy);
+    if (m_free[sizeClass] == nullptr)
+        AddSlab(sizeClass);
+    FreeBlock* block = m_free[sizeClass];
+    m_free[sizeClass] = block->next;
     return block;
 }
 
@@ -37,25 +52,28 @@ void XMLElementPool::Release(void* block, size_t size)
 {
     if (block == nullptr)
         return;
-    if (size != sizeof(XMLElement))
+    if (size == 0 || size > ClassStep * ClassCount)
     {
         ::operator delete(block);
         return;
     }
-    std::lock_guard<std::mutex> guard(m_lock);
+    size_t sizeClass = (size - 1) / ClassStep;
+    Guard guard(m_busy);
     auto* freed = static_cast<FreeBlock*>(block);
-    freed->next = m_free;
-    m_free = freed;
+    freed->next = m_free[sizeClass];
+    m_free[sizeClass] = freed;
 }
 
-void XMLElementPool::AddSlab()
+void XMLElementPool::AddSlab(size_t sizeClass)
 {
-    auto* slab = static_cast<char*>(::operator new(BlockSize * SlabBlocks));
-    for (size_t i = SlabBlocks; i-- > 0;)
+    size_t blockSize = (sizeClass + 1) * ClassStep;
+    size_t blocks = SlabBytes / blockSize;
+    auto* slab = static_cast<char*>(::operator new(blockSize * blocks));
+    for (size_t i = blocks; i-- > 0;)
     {
-        auto* block = reinterpret_cast<FreeBlock*>(slab + i * BlockSize);
-        block->next = m_free;
-        m_free = block;
+        auto* block = reinterpret_cast<FreeBlock*>(slab + i * blockSize);
+        block->next = m_free[sizeClass];
+        m_free[sizeClass] = block;
     }
 }
 }

@@ -4,9 +4,11 @@
 #include "Util/DebugLog.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 using QZ::Strings::DecodeEntities;
+using QZ::Strings::RecodeEntities;
 using QZ::Strings::SubStr;
 using QZ::Strings::TrimCharInPlace;
 using QZ::Strings::TrimRightCharInPlace;
@@ -36,6 +38,33 @@ bool IsWhite(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// The characters the attribute scan stops at: white space and quotes.
+constexpr std::array<bool, 256> ScanStops = [] {
+    std::array<bool, 256> stops{};
+    for (unsigned char c : {' ', '\t', '\r', '\n', '"', '\''})
+        stops[c] = true;
+    return stops;
+}();
+
+// The tidying of the pending text before a tag: leading and trailing
+// blanks, then every trailing LF, then every trailing CR.
+void TidyPending(std::string& text)
+{
+    size_t end = text.size();
+    size_t begin = 0;
+    auto trimRight = [&](char c) {
+        while (end > begin && text[end - 1] == c)
+            --end;
+    };
+    trimRight(' ');
+    while (begin < end && text[begin] == ' ')
+        ++begin;
+    trimRight('\n');
+    trimRight('\r');
+    text.resize(end);
+    text.erase(0, begin);
+}
+
 // Where the blank at i ends: a run of white space that holds a tab or a line
 // break counts as one blank, so a tag may run over several lines; a plain
 // blank is one character.
@@ -46,6 +75,20 @@ size_t BlankEnd(std::string_view tag, size_t i)
     while (end < tag.size() && IsWhite(tag[end]))
         wide |= tag[end++] != ' ';
     return wide ? end : i + 1;
+}
+
+// The first "<" or ">" at or after i; the length when there is none.
+uint32_t NextBracket(const char* text, uint32_t i, uint32_t length)
+{
+    while (i < length && text[i] != '<' && text[i] != '>')
+        ++i;
+    return i;
+}
+
+// A tag that the attribute scan reads as a bare type: no blank, no quote.
+bool IsBareType(std::string_view tag)
+{
+    return std::none_of(tag.begin(), tag.end(), [](char c) { return IsWhite(c) || c == '"' || c == '\''; });
 }
 }
 
@@ -80,6 +123,12 @@ bool XML::Parse(const char* text, uint32_t length)
                 inCDATA = false;
             continue;
         }
+        if (inTag && c != '<' && c != '>')
+        {
+            // The tag text runs to the next bracket.
+            i = NextBracket(text, i + 1, length) - 1;
+            continue;
+        }
         if (c == '<')
         {
             if (inTag)
@@ -110,9 +159,7 @@ bool XML::Parse(const char* text, uint32_t length)
         else if (!inTag)
         {
             // The run of text up to the next bracket joins at once.
-            uint32_t end = i + 1;
-            while (end < length && text[end] != '<' && text[end] != '>')
-                ++end;
+            uint32_t end = NextBracket(text, i + 1, length);
             m_pending.append(text + i, end - i);
             i = end - 1;
         }
@@ -170,9 +217,7 @@ bool XML::ParseTagText(std::string_view tagText)
     }
     if (tagText.size() >= 3 && tagText.find("!--") != std::string_view::npos)
         return true;
-    TrimCharInPlace(m_pending, ' ');
-    TrimRightCharInPlace(m_pending, '\n');
-    TrimRightCharInPlace(m_pending, '\r');
+    TidyPending(m_pending);
 
     std::string_view tag = tagText;
     bool declaration = false;
@@ -216,6 +261,17 @@ bool XML::ParseTagText(std::string_view tagText)
         return true;
     }
 
+    if (endTag && !declaration && !emptyElement && m_current != nullptr && IsBareType(tag))
+    {
+        // The common end tag needs no element of its own.
+        if (!IsKnownTypeName(tag))
+        {
+            DebugLog("Unknown element type %s", std::string(tag).c_str());
+            return false;
+        }
+        return CloseCurrent(tag);
+    }
+
     auto* element = new XMLElement;
     if (!ScanAttributes(tag, *element))
     {
@@ -254,20 +310,9 @@ bool XML::ParseTagText(std::string_view tagText)
     }
     else if (endTag)
     {
-        if (element->Type() != m_current->Type())
-        {
-            DebugLog("mismatching closed tag! (%s != %s)", m_current->Type().c_str(), element->Type().c_str());
-            delete element;
-            return false;
-        }
+        bool closed = CloseCurrent(element->Type());
         delete element;
-        if (!m_current->IsCDATA() && m_pending.find_first_not_of(' ') != std::string::npos)
-            JoinPendingText(*m_current);
-        m_pending.clear();
-        XMLElement* closed = m_current;
-        m_current = m_current->Parent();
-        ElementComplete(closed);
-        return true;
+        return closed;
     }
     else
     {
@@ -277,6 +322,24 @@ bool XML::ParseTagText(std::string_view tagText)
         m_current = element;
     }
     return HandleInclude(element);
+}
+
+// The end tag of that type closes the current element.
+bool XML::CloseCurrent(std::string_view type)
+{
+    if (type != m_current->Type())
+    {
+        DebugLog("mismatching closed tag! (%s != %s)", m_current->Type().c_str(), std::string(type).c_str());
+        return false;
+    }
+    bool blank = std::all_of(m_pending.begin(), m_pending.end(), [](char c) { return c == ' '; });
+    if (!m_current->IsCDATA() && !blank)
+        JoinPendingText(*m_current);
+    m_pending.clear();
+    XMLElement* closed = m_current;
+    m_current = m_current->Parent();
+    ElementComplete(closed);
+    return true;
 }
 
 void XML::SetParseRoot(XMLElement* element)
@@ -294,7 +357,7 @@ void XML::JoinPendingText(XMLElement& element)
             element.SetContent(element.Content(false), false);
         return;
     }
-    element.SetContent(element.Content(false) + DecodeEntities(m_pending), false);
+    element.AppendContent(DecodeEntities(m_pending));
     m_pending.clear();
 }
 
@@ -307,6 +370,8 @@ bool XML::ScanAttributes(std::string_view tag, XMLElement& element) const
     for (size_t i = 0; i < tag.size(); ++i)
     {
         char c = tag[i];
+        if (!ScanStops[static_cast<unsigned char>(c)])
+            continue;
         if (c == '"' || c == '\'')
         {
             if (quote == 0)
@@ -364,7 +429,6 @@ bool XML::StoreAttribute(std::string_view text, XMLElement& element) const
         DebugLog("no param set (kein '=') ");
         return false;
     }
-    std::string_view value = Unquote(text.substr(equals + 1));
-    element.SetAttribute(std::string(Unquote(text.substr(0, equals))), DecodeEntities(std::string(value)));
+    element.SetEncodedAttribute(Unquote(text.substr(0, equals)), RecodeEntities(Unquote(text.substr(equals + 1))));
     return true;
 }

@@ -61,6 +61,11 @@ bool XML::IsKnownType(const XMLElement* element) const
     return element != nullptr && XMLKnownTypes::Instance().IsKnown(element->Type());
 }
 
+bool XML::IsKnownTypeName(std::string_view type) const
+{
+    return !m_schemaAware || XMLKnownTypes::Instance().IsKnown(std::string(type));
+}
+
 void XML::AddKnownType(XMLElement* element)
 {
     if (!m_schemaAware || element == nullptr)

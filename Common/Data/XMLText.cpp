@@ -2,6 +2,7 @@
 
 #include "Util/DebugLog.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace QZ::Strings
@@ -78,6 +79,16 @@ std::string DecodeEntities(const std::string& text)
         pos += length;
     }
     return result;
+}
+
+std::string RecodeEntities(std::string_view text)
+{
+    // Text without entities and special characters comes back unchanged.
+    bool plain = std::none_of(text.begin(), text.end(),
+        [](char c) { return c == '&' || c == '<' || c == '>' || c == '\'' || c == '"'; });
+    if (plain)
+        return std::string(text);
+    return EncodeEntities(DecodeEntities(std::string(text)));
 }
 
 std::string ReplaceAllNoCase(const std::string& text, const std::string& searched, const std::string& replacement)

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Text helpers of the XML layer. All texts are 8-bit (ISO-8859-1).
 namespace QZ::Strings
@@ -13,6 +14,8 @@ std::string EncodeEntities(const std::string& text);
 // become their characters. Anything else, numeric references and an '&'
 // that starts no entity included, stays as it is.
 std::string DecodeEntities(const std::string& text);
+// EncodeEntities of DecodeEntities: the stored form of a value read from a file.
+std::string RecodeEntities(std::string_view text);
 
 using ::ReplaceAll;
 std::string ReplaceAllNoCase(const std::string& text, const std::string& searched, const std::string& replacement);

@@ -180,7 +180,7 @@ ImageSet* CFormatIGF::Load(const char* path)
         return nullptr;
     try
     {
-        QZ::IO::FileStream file(path, 1);
+        QZ::IO::FileStream file = FileProbe::Open(path);
         if (!file.IsGood())
             return nullptr;
         std::unique_ptr<ImageData> image = ReadImage(file);

@@ -2,6 +2,7 @@
 
 #include "Data/FileStream.h"
 #include "Grafik/FileExtension.h"
+#include "Grafik/FileProbe.h"
 #include "Grafik/ImageFormatManager.h"
 #include "Grafik/ImageSet.h"
 #include "Grafik/PngDecoder.h"
@@ -158,7 +159,7 @@ namespace
 // The image, and its alpha mask when mask is given.
 bool ReadPng(const char* path, std::unique_ptr<ImageData>& image, std::unique_ptr<ImageData>* mask)
 {
-    QZ::IO::FileStream file(path, 1);
+    QZ::IO::FileStream file = FileProbe::Open(path);
     if (!file.IsGood())
         return false;
     uint8_t signature[8];

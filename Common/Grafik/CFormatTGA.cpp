@@ -129,7 +129,7 @@ namespace
 {
 ImageSet* ReadTarga(const char* path)
 {
-    QZ::IO::FileStream file(path, 1);
+    QZ::IO::FileStream file = FileProbe::Open(path);
     if (!file.IsGood())
         return nullptr;
     uint8_t header[18];

@@ -1,7 +1,5 @@
 #include "Grafik/FileProbe.h"
 
-#include "Data/FileStream.h"
-
 namespace
 {
 thread_local const FileProbe* t_walkProbe = nullptr;
@@ -11,8 +9,7 @@ FileProbe::FileProbe(const char* name) : path(name ? name : "")
 {
     if (!name)
         return;
-    QZ::IO::FileStream file(name, 1);
-    opened = file.IsGood();
+    opened = file.Open(name, 1);
     if (!opened)
         return;
     file.SetCacheSize(sizeof head);
@@ -25,6 +22,17 @@ FileProbe::FileProbe(const char* name) : path(name ? name : "")
 const FileProbe* FileProbe::For(const char* name)
 {
     return t_walkProbe && name && t_walkProbe->path == name ? t_walkProbe : nullptr;
+}
+
+QZ::IO::FileStream FileProbe::Open(const char* name)
+{
+    const FileProbe* walk = For(name);
+    if (!walk || !walk->file.IsGood())
+        return QZ::IO::FileStream(name, 1);
+    QZ::IO::FileStream file(walk->file);
+    file.SetCacheSize(QZ::IO::FileStream::DefaultCacheSize);
+    file.SetPosition(0, 0);
+    return file;
 }
 
 FileProbeScope::FileProbeScope(const FileProbe& probe) : m_previous(t_walkProbe)

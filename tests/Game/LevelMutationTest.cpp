@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "RealLevelFixture.h"
 #include "RecordingRenderer.h"
 
@@ -21,16 +22,8 @@ constexpr const char* MutantName = "mutant-level1";
 
 ByteBuffer ReadFile(const std::string& path)
 {
-    ByteBuffer bytes;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    EXPECT_TRUE(file) << path;
-    if (!file)
-        return bytes;
-    uint8_t piece[4096];
-    size_t got;
-    while ((got = std::fread(piece, 1, sizeof piece, file)) > 0)
-        bytes.AppendData(piece, uint32_t(got));
-    std::fclose(file);
+    ByteBuffer bytes = ReadFileBytes(path);
+    EXPECT_NE(bytes.Size(), 0u) << path;
     return bytes;
 }
 

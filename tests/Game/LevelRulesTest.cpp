@@ -1,6 +1,8 @@
 // Every built level of the game folder keeps the rules the game's code
 // relies on: the screen-sized main grid, its raptor and humans, one goal,
 // a goal its "OnLoad" sets within reach, and known object types.
+#include "FileBytes.h"
+
 #include "Data/DataAssetBuilder.h"
 #include "Data/VAssetLoader.h"
 #include "Data/VAssetTileset.h"
@@ -12,7 +14,6 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -59,17 +60,7 @@ int NativeIgnore(lua_State* L)
 
 ByteBuffer ReadLevel(int32_t number)
 {
-    ByteBuffer bytes;
-    const std::string path = GameFolder + "/data/level" + std::to_string(number) + ".dat";
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return bytes;
-    uint8_t piece[4096];
-    size_t got;
-    while ((got = std::fread(piece, 1, sizeof piece, file)) > 0)
-        bytes.AppendData(piece, uint32_t(got));
-    std::fclose(file);
-    return bytes;
+    return ReadFileBytes(GameFolder + "/data/level" + std::to_string(number) + ".dat");
 }
 
 class LevelRulesTest : public testing::TestWithParam<int32_t>

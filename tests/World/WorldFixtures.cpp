@@ -1,4 +1,5 @@
 #include "WorldFixtures.h"
+#include "FileBytes.h"
 
 #include <cstdio>
 
@@ -13,16 +14,8 @@ void WriteFile(const std::string& path, const ByteBuffer& bytes)
 
 ByteBuffer ReadBuiltLevel(const std::string& name)
 {
-    ByteBuffer bytes;
-    FILE* file = std::fopen((std::string(QZ_WORLD_LEVELS) + "/" + name).c_str(), "rb");
-    EXPECT_TRUE(file) << name;
-    if (!file)
-        return bytes;
-    uint8_t piece[4096];
-    size_t got;
-    while ((got = std::fread(piece, 1, sizeof piece, file)) > 0)
-        bytes.AppendData(piece, uint32_t(got));
-    std::fclose(file);
+    ByteBuffer bytes = ReadFileBytes(std::string(QZ_WORLD_LEVELS) + "/" + name);
+    EXPECT_NE(bytes.Size(), 0u) << name;
     return bytes;
 }
 

@@ -37,7 +37,7 @@ protected:
         return Calls(blend, renderer.calls.end());
     }
 
-    // The banner's chain of Part 7.112: in, stay, out.
+    // The banner's chain: in, stay, out.
     void StartBanner()
     {
         game.BannerChain.Clear();

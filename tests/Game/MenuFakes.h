@@ -1,11 +1,9 @@
 #pragma once
-#include "App/VInput.h"
 #include "App/VMusic.h"
 #include "App/VNullMusic.h"
 #include "App/VNullSound.h"
 #include "App/VSound.h"
-#include "Data/EventProducerImpl.h"
-#include "Data/ServiceImpl.h"
+#include "FakeInput.h"
 
 #include <set>
 #include <string>
@@ -14,7 +12,8 @@
 // An input service driven by the test. A key code and its virtual key are
 // the same number. A press is held until released and reported once, by
 // whichever query asks first; GetFirstPressedVKey gives the lowest held key.
-class MenuInput : public QZ::Service::ServiceImpl<EventProducerImpl<Vantor::tInputEvent, Vantor::VInput>>
+// Every other query answers as the plain fake does.
+class MenuInput : public FakeInput
 {
 public:
     void Press(int32_t key)
@@ -61,48 +60,9 @@ public:
         return m_name.c_str();
     }
 
-    void SetCursorWindow(HWND) override {}
-    bool SetAxisParameters(int32_t, int32_t, int32_t) override { return false; }
-    bool ReservedFlag() override { return false; }
-    void AddAction(const char*, int32_t, int32_t) override {}
-    void RemoveAction(const char*) override {}
-    bool IsActionActive(const char*, bool) override { return false; }
-    bool GetActiveActionName(int32_t, const char*&) override { return false; }
-    bool AddKeyHandler(const Vantor::KeyHandler&) override { return false; }
-    bool RemoveKeyHandler(const Delegate<void()>&) override { return false; }
     int32_t KeyCodeFromVirtualKey(uint32_t windowsKey) override { return int32_t(windowsKey); }
     bool KeyReleased(int32_t keyCode) override { return held.count(keyCode) == 0; }
-    bool VKeyRepeated(uint32_t) override { return false; }
-    void ReleaseMouseButtons() override {}
-    bool ShiftPressed() override { return false; }
-    bool CtrlPressed() override { return false; }
-    bool AltPressed() override { return false; }
-    int32_t GetMouseX() override { return 0; }
-    int32_t GetMouseY() override { return 0; }
-    Point GetMousePos() override { return {0, 0}; }
-    int32_t GetMouseButtons() override { return 0; }
-    const char* GetAnalogControlName(uint32_t) override { return ""; }
-    int32_t GetAnalogControlType(uint32_t) override { return 0; }
-    int32_t GetAnalogControlDevice(uint32_t) override { return 0; }
-    int32_t GetAnalogControlValue(uint32_t) override { return 0; }
-    int32_t GetAnalogControlMin(uint32_t) override { return 0; }
-    int32_t GetAnalogControlMax(uint32_t) override { return 0; }
-    uint32_t GetAnalogControlCount() override { return 0; }
-    const char* GetControlName(uint32_t) override { return ""; }
-    int32_t GetControlType(uint32_t) override { return 0; }
-    int32_t GetVKeyDevice(uint32_t) override { return 0; }
     uint32_t GetVKeyCount() override { return 293; }
-    const char* GetDeviceName(uint32_t) override { return ""; }
-    bool HasForceFeedback(uint32_t) override { return false; }
-    uint32_t GetForceFeedbackAxes(uint32_t) override { return 0; }
-    bool SetDeviceForce(uint32_t, uint32_t, int32_t) override { return false; }
-    void SetBinding(int32_t, int32_t) override {}
-    bool RemoveBinding(int32_t) override { return false; }
-    bool SaveBindings(IIOStream&) override { return false; }
-    bool LoadBindings(IIOStream&) override { return false; }
-    void ClearBindings() override {}
-    int32_t GetBinding(int32_t) override { return 0; }
-    void Update() override {}
 
 private:
     bool Report(int32_t key) { return unreported.erase(key) != 0; }

@@ -1,5 +1,7 @@
 #include "PageWindow.h"
 
+#include "ClientPixels.h"
+
 #include <ddraw.h>
 
 namespace
@@ -43,29 +45,7 @@ void PageWindow::Pump()
 
 std::vector<uint32_t> PageWindow::ReadClient() const
 {
-    std::vector<uint32_t> pixels(size_t(m_width) * size_t(m_height));
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = m_width;
-    info.bmiHeader.biHeight = -m_height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    HDC windowDC = GetDC(m_window);
-    HDC memoryDC = CreateCompatibleDC(windowDC);
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(windowDC, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ previous = SelectObject(memoryDC, bitmap);
-    BitBlt(memoryDC, 0, 0, m_width, m_height, windowDC, 0, 0, SRCCOPY);
-    GdiFlush();
-    const uint32_t* read = static_cast<const uint32_t*>(bits);
-    for (size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = read[i] & 0xFFFFFF;
-    SelectObject(memoryDC, previous);
-    DeleteObject(bitmap);
-    DeleteDC(memoryDC);
-    ReleaseDC(m_window, windowDC);
-    return pixels;
+    return ReadClientPixels(m_window, m_width, m_height);
 }
 
 bool DirectDrawAvailable()

@@ -1,5 +1,7 @@
 #include "ModuleHost.h"
 
+#include "ClientPixels.h"
+
 #include "Grafik/ImageFormatManager.h"
 #include "Util/AppPath.h"
 
@@ -66,28 +68,7 @@ std::vector<uint32_t> TestWindow::ReadClient(int& width, int& height) const
     GetClientRect(m_window, &client);
     width = client.right;
     height = client.bottom;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    HDC windowDC = GetDC(m_window);
-    HDC memoryDC = CreateCompatibleDC(windowDC);
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(windowDC, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ previous = SelectObject(memoryDC, bitmap);
-    BitBlt(memoryDC, 0, 0, width, height, windowDC, 0, 0, SRCCOPY);
-    GdiFlush();
-    std::vector<uint32_t> pixels(static_cast<uint32_t*>(bits), static_cast<uint32_t*>(bits) + size_t(width) * height);
-    for (uint32_t& pixel : pixels)
-        pixel &= 0xFFFFFF;
-    SelectObject(memoryDC, previous);
-    DeleteObject(bitmap);
-    DeleteDC(memoryDC);
-    ReleaseDC(m_window, windowDC);
-    return pixels;
+    return ReadClientPixels(m_window, width, height);
 }
 
 ModuleHost::ModuleHost()

@@ -37,15 +37,27 @@ const std::string& ProjectText()
     return text;
 }
 
+bool ParseOnce(const std::string& text)
+{
+    XML document;
+    return document.LoadFromMemory(text.data(), static_cast<uint32_t>(text.size()));
+}
+
+bool PugixmlParseOnce(const std::string& text)
+{
+    pugi::xml_document document;
+    return document.load_buffer(text.data(), text.size());
+}
+
+// Each side parses once untimed first, so that neither is measured on a heap
+// left cold or warm by the benchmark before it.
 void ParseIntoTree(benchmark::State& state)
 {
     const std::string& text = ProjectText();
+    if (!ParseOnce(text))
+        state.SkipWithError("the document does not parse");
     for (auto _ : state)
-    {
-        XML document;
-        bool loaded = document.LoadFromMemory(text.data(), static_cast<uint32_t>(text.size()));
-        benchmark::DoNotOptimize(loaded);
-    }
+        benchmark::DoNotOptimize(ParseOnce(text));
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 BENCHMARK(ParseIntoTree)->Unit(benchmark::kMillisecond);
@@ -54,12 +66,10 @@ BENCHMARK(ParseIntoTree)->Unit(benchmark::kMillisecond);
 void PugixmlLoadBuffer(benchmark::State& state)
 {
     const std::string& text = ProjectText();
+    if (!PugixmlParseOnce(text))
+        state.SkipWithError("the document does not parse");
     for (auto _ : state)
-    {
-        pugi::xml_document document;
-        pugi::xml_parse_result result = document.load_buffer(text.data(), text.size());
-        benchmark::DoNotOptimize(result.status);
-    }
+        benchmark::DoNotOptimize(PugixmlParseOnce(text));
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 BENCHMARK(PugixmlLoadBuffer)->Unit(benchmark::kMillisecond);

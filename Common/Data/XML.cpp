@@ -154,16 +154,16 @@ bool XML::LoadBuffer(const char* text, uint32_t length)
     }
     m_openDeclarations.clear();
     --m_loadDepth;
-    XMLElement* parsedRoot = m_parseRoot;
+    std::unique_ptr<XMLElement> parsedRoot(m_parseRoot);
     m_parseRoot = nullptr;
     m_current = nullptr;
     if (!parsed)
-    {
-        delete parsedRoot;
         return false;
-    }
     if (parsedRoot != nullptr)
-        InsertElement(parsedRoot);
+    {
+        InsertElement(parsedRoot.get());
+        parsedRoot.release();
+    }
     return true;
 }
 

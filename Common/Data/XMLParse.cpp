@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 
 using QZ::Strings::DecodeEntities;
 using QZ::Strings::RecodeEntities;
@@ -272,56 +273,54 @@ bool XML::ParseTagText(std::string_view tagText)
         return CloseCurrent(tag);
     }
 
-    auto* element = new XMLElement;
+    // Owned here until it joins the tree, so that a failing allocation on
+    // the way frees it.
+    std::unique_ptr<XMLElement> element(new XMLElement);
     if (!ScanAttributes(tag, *element))
-    {
-        delete element;
         return false;
-    }
-    if (!IsKnownType(element))
+    if (!IsKnownType(element.get()))
     {
         DebugLog("Unknown element type %s", element->Type().c_str());
-        delete element;
         return false;
     }
     if (declaration)
     {
         m_declaration.RemoveAll();
         m_declaration = *element;
-        delete element;
         return true;
     }
+    XMLElement* added = element.get();
     if (m_current == nullptr)
     {
         // A document element; one met before replaces it.
-        SetParseRoot(element);
-        AddKnownType(element);
+        SetParseRoot(element.release());
+        AddKnownType(added);
         if (emptyElement && !endTag)
-            ElementComplete(element);
+            ElementComplete(added);
         else
-            m_current = element;
+            m_current = added;
     }
     else if (emptyElement)
     {
         JoinPendingText(*m_current);
-        m_current->AddChild(element);
-        AddKnownType(element);
-        ElementComplete(element);
+        m_current->AddChild(added);
+        element.release();
+        AddKnownType(added);
+        ElementComplete(added);
     }
     else if (endTag)
     {
-        bool closed = CloseCurrent(element->Type());
-        delete element;
-        return closed;
+        return CloseCurrent(added->Type());
     }
     else
     {
         JoinPendingText(*m_current);
-        AddKnownType(element);
-        m_current->AddChild(element);
-        m_current = element;
+        AddKnownType(added);
+        m_current->AddChild(added);
+        element.release();
+        m_current = added;
     }
-    return HandleInclude(element);
+    return HandleInclude(added);
 }
 
 // The end tag of that type closes the current element.

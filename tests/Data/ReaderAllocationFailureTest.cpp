@@ -104,3 +104,23 @@ TEST(ReaderAllocationFailure, EachFailingAllocationEndsTheReadCleanly)
         EXPECT_GT(sweep.failures, 0);
     }
 }
+
+// An element being read is freed when memory runs out before it joins the
+// tree. The first sweep fills the process-wide caches (the element pool, the
+// log), so that in the second every attempt ends with the blocks it found.
+TEST(ReaderAllocationFailure, FailedXMLReadsFreeTheElementBeingRead)
+{
+    const std::string document = "<Registry>text long enough for the heap<WindowPlacementData "
+                                 "Caption=\"Fern &amp; lock\" Tooltip=\"a value long enough for the heap\">"
+                                 "more text long enough</WindowPlacementData>text long enough for the heap"
+                                 "<EmptyElementWithLongName Size=\"a long value for the heap\"/></Registry>";
+    auto read = [&] {
+        XML parsed;
+        return parsed.LoadFromMemory(document.data(), uint32_t(document.size()));
+    };
+    FailEachAllocation(read);
+    AllocationSweep sweep = FailEachAllocation(read);
+    EXPECT_TRUE(sweep.finalSucceeded);
+    EXPECT_GT(sweep.failures, 0);
+    EXPECT_EQ(sweep.leaking, 0);
+}

@@ -12,6 +12,7 @@ std::atomic<DWORD> g_thread{0};
 uint64_t g_count = 0;
 uint64_t g_failing = 0;
 bool g_reached = false;
+std::atomic<int64_t> g_live{0};
 
 // True when this allocation is the one to fail.
 bool FailsNow()
@@ -32,7 +33,10 @@ void* operator new(size_t size)
     for (;;)
     {
         if (void* memory = std::malloc(size ? size : 1))
+        {
+            g_live.fetch_add(1, std::memory_order_relaxed);
             return memory;
+        }
         std::new_handler handler = std::get_new_handler();
         if (!handler)
             throw std::bad_alloc();
@@ -42,12 +46,14 @@ void* operator new(size_t size)
 
 void operator delete(void* memory) noexcept
 {
+    if (memory != nullptr)
+        g_live.fetch_sub(1, std::memory_order_relaxed);
     std::free(memory);
 }
 
 void operator delete(void* memory, size_t) noexcept
 {
-    std::free(memory);
+    operator delete(memory);
 }
 
 FailingAllocation::FailingAllocation(uint64_t failing)
@@ -68,6 +74,11 @@ bool FailingAllocation::Reached() const
     return g_reached;
 }
 
+int64_t LiveAllocations()
+{
+    return g_live.load(std::memory_order_relaxed);
+}
+
 AllocationSweep FailEachAllocation(const std::function<bool()>& attempt)
 {
     AllocationSweep sweep;
@@ -75,6 +86,7 @@ AllocationSweep FailEachAllocation(const std::function<bool()>& attempt)
     {
         bool succeeded = false;
         bool reached = false;
+        int64_t live = LiveAllocations();
         try
         {
             FailingAllocation fail(failing);
@@ -86,6 +98,7 @@ AllocationSweep FailEachAllocation(const std::function<bool()>& attempt)
             sweep.escaped = true;
             reached = true;
         }
+        sweep.leaking += LiveAllocations() > live ? 1 : 0;
         if (!reached)
         {
             sweep.allocations = int(failing);

@@ -18,11 +18,15 @@ public:
     bool Reached() const;
 };
 
+// Blocks from the replaced operator new not yet given back, on any thread.
+int64_t LiveAllocations();
+
 struct AllocationSweep
 {
     int allocations = 0;    // of one attempt with nothing failing
     int failures = 0;       // attempts that reported failure
     bool escaped = false;   // an exception left an attempt
+    int leaking = 0;        // attempts that left more blocks live than they found
     bool finalSucceeded = false;
 };
 

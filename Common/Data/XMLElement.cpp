@@ -211,7 +211,7 @@ void XMLElement::MoveChildrenTo(XMLElement* target)
 {
     if (target == nullptr || target == this)
         return;
-    std::vector<XMLElement*> moving;
+    decltype(m_children) moving;
     moving.swap(m_children);
     for (XMLElement* child : moving)
         target->AddChild(child);
@@ -219,8 +219,8 @@ void XMLElement::MoveChildrenTo(XMLElement* target)
 
 std::vector<XMLElement*> XMLElement::ReleaseChildren()
 {
-    std::vector<XMLElement*> released;
-    released.swap(m_children);
+    std::vector<XMLElement*> released(m_children.begin(), m_children.end());
+    decltype(m_children)().swap(m_children);
     for (XMLElement* child : released)
     {
         child->m_parent = nullptr;
@@ -236,7 +236,7 @@ void XMLElement::RemoveAll()
     // still to delete are chained through their parent links, so deleting
     // allocates nothing and cannot fail when memory is short.
     XMLElement* pending = nullptr;
-    auto push = [&pending](std::vector<XMLElement*>& children) {
+    auto push = [&pending](decltype(m_children)& children) {
         for (XMLElement* child : children)
         {
             child->m_parent = pending;

@@ -100,7 +100,7 @@ private:
     XMLElement* m_parent = nullptr;
     using NameAndValue = std::pair<std::string, std::string>;
     std::vector<NameAndValue, XMLPoolAllocator<NameAndValue>> m_attributes;
-    std::vector<XMLElement*> m_children;
+    std::vector<XMLElement*, XMLPoolAllocator<XMLElement*>> m_children;
     std::string m_type;
     // Where this element stood in its parent's list when last seen there.
     mutable size_t m_indexHint = 0;

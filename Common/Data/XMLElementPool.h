@@ -4,11 +4,11 @@
 
 namespace QZ::Strings
 {
-// The process-wide store of small blocks for elements and the attribute
-// lists they hold, in size classes of 16 bytes up to 256. A document of many
-// small elements would otherwise cost heap blocks each, and the heap hands
-// the pages of a freed tree back to the system, so the next tree pays for
-// fresh pages again. Freed blocks are kept for the next element instead;
+// The process-wide store of small blocks for elements and the attribute and
+// child lists they hold, in size classes of 16 bytes up to 256. A document of
+// many small elements would otherwise cost heap blocks each, and the heap
+// hands the pages of a freed tree back to the system, so the next tree pays
+// for fresh pages again. Freed blocks are kept for the next element instead;
 // the memory is never returned, so the pool has nothing to do at exit.
 class XMLElementPool
 {

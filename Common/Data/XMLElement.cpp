@@ -6,6 +6,7 @@
 #include "Util/DebugLog.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace QZ::Strings
 {
@@ -111,18 +112,13 @@ void XMLElement::SetCDATA(const std::string& text)
 
 bool XMLElement::HasAttribute(const std::string& name) const
 {
-    return std::any_of(m_attributes.begin(), m_attributes.end(),
-        [&](const auto& attribute) { return attribute.first == name; });
+    return m_attributes.Find(name) != XMLAttributeList::NotFound;
 }
 
 std::string XMLElement::Attribute(const std::string& name) const
 {
-    for (const auto& attribute : m_attributes)
-    {
-        if (attribute.first == name)
-            return DecodeEntities(attribute.second);
-    }
-    return std::string();
+    uint32_t index = m_attributes.Find(name);
+    return index == XMLAttributeList::NotFound ? std::string() : DecodeEntities(m_attributes.Value(index));
 }
 
 void XMLElement::SetAttribute(const std::string& name, const std::string& value)
@@ -130,32 +126,24 @@ void XMLElement::SetAttribute(const std::string& name, const std::string& value)
     SetEncodedAttribute(name, EncodeEntities(value));
 }
 
-void XMLElement::SetEncodedAttribute(std::string_view name, std::string encoded)
+void XMLElement::SetEncodedAttribute(std::string_view name, std::string_view encoded)
 {
-    for (auto& attribute : m_attributes)
-    {
-        if (attribute.first == name)
-        {
-            attribute.second = std::move(encoded);
-            return;
-        }
-    }
-    m_attributes.emplace_back(std::string(name), std::move(encoded));
+    m_attributes.Set(name, encoded);
 }
 
-void XMLElement::ReserveAttributes(uint32_t count)
+void XMLElement::ReserveAttributes(uint32_t count, uint32_t characters)
 {
-    m_attributes.reserve(count);
+    m_attributes.Reserve(count, characters);
 }
 
 std::string XMLElement::AttributeName(uint32_t index) const
 {
-    return index < m_attributes.size() ? m_attributes[index].first : std::string();
+    return index < m_attributes.Count() ? std::string(m_attributes.Name(index)) : std::string();
 }
 
 std::string XMLElement::AttributeValue(uint32_t index) const
 {
-    return index < m_attributes.size() ? DecodeEntities(m_attributes[index].second) : std::string();
+    return index < m_attributes.Count() ? DecodeEntities(m_attributes.Value(index)) : std::string();
 }
 
 XMLElement* XMLElement::FirstChild() const
@@ -245,7 +233,7 @@ void XMLElement::RemoveAll()
         children.clear();
     };
     push(m_children);
-    m_attributes.clear();
+    m_attributes.Clear();
     while (pending != nullptr)
     {
         XMLElement* element = pending;
@@ -325,13 +313,13 @@ std::string XMLElement::ToString(uint32_t indentWidth) const
         indent(level);
         text += '<';
         text += element.m_type;
-        for (size_t i = 0; i < element.m_attributes.size(); ++i)
+        for (uint32_t i = 0; i < element.m_attributes.Count(); ++i)
         {
             if (i > 0 || !element.m_type.empty())
                 text += ' ';
-            text += element.m_attributes[i].first;
+            text += element.m_attributes.Name(i);
             text += "=\"";
-            text += element.m_attributes[i].second;
+            text += element.m_attributes.Value(i);
             text += '"';
         }
         if (element.m_children.empty() && element.m_content.empty())
@@ -377,8 +365,11 @@ void XMLElement::Dump(const std::string& indent) const
         DebugLog("Element %s (%p)", element.m_type.c_str(), static_cast<const void*>(&element));
         if (!element.m_content.empty())
             DebugLog("   Content %s", element.m_content.c_str());
-        for (const auto& attribute : element.m_attributes)
-            DebugLog(" %s=%s", attribute.first.c_str(), attribute.second.c_str());
+        for (uint32_t i = 0; i < element.m_attributes.Count(); ++i)
+        {
+            DebugLog(" %s=%s", std::string(element.m_attributes.Name(i)).c_str(),
+                std::string(element.m_attributes.Value(i)).c_str());
+        }
         DebugLog("%s", "");
         return true;
     };

@@ -1,10 +1,10 @@
 #pragma once
+#include "Data/XMLAttributeList.h"
 #include "Data/XMLElementPool.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace QZ::Strings
@@ -49,13 +49,14 @@ public:
     // Replaces the value in place or appends a new attribute.
     void SetAttribute(const std::string& name, const std::string& value);
     // The same with a value already in its encoded form.
-    void SetEncodedAttribute(std::string_view name, std::string encoded);
-    // Room for that many attributes in all, so that adding them allocates once.
-    void ReserveAttributes(uint32_t count);
-    uint32_t AttributeCount() const { return static_cast<uint32_t>(m_attributes.size()); }
+    void SetEncodedAttribute(std::string_view name, std::string_view encoded);
+    // Room for that many more attributes with that many characters in all,
+    // so that adding them allocates once.
+    void ReserveAttributes(uint32_t count, uint32_t characters);
+    uint32_t AttributeCount() const { return m_attributes.Count(); }
     std::string AttributeName(uint32_t index) const;
     std::string AttributeValue(uint32_t index) const;
-    void ClearAttributes() { m_attributes.clear(); }
+    void ClearAttributes() { m_attributes.Clear(); }
 
     XMLElement* Parent() const { return m_parent; }
     XMLElement* FirstChild() const;
@@ -98,8 +99,7 @@ private:
     std::string m_content;
     bool m_cdata = false;
     XMLElement* m_parent = nullptr;
-    using NameAndValue = std::pair<std::string, std::string>;
-    std::vector<NameAndValue, XMLPoolAllocator<NameAndValue>> m_attributes;
+    XMLAttributeList m_attributes;
     std::vector<XMLElement*, XMLPoolAllocator<XMLElement*>> m_children;
     std::string m_type;
     // Where this element stood in its parent's list when last seen there.

@@ -9,6 +9,7 @@
 #include <memory>
 
 using QZ::Strings::DecodeEntities;
+using QZ::Strings::IsPlainText;
 using QZ::Strings::RecodeEntities;
 using QZ::Strings::SubStr;
 using QZ::Strings::TrimCharInPlace;
@@ -363,7 +364,8 @@ void XML::JoinPendingText(XMLElement& element)
 bool XML::ScanAttributes(std::string_view tag, XMLElement& element) const
 {
     // Every attribute holds an '=', so their count is an upper bound.
-    element.ReserveAttributes(static_cast<uint32_t>(std::count(tag.begin(), tag.end(), '=')));
+    element.ReserveAttributes(static_cast<uint32_t>(std::count(tag.begin(), tag.end(), '=')),
+        static_cast<uint32_t>(tag.size()));
     size_t start = 0;
     char quote = 0;
     for (size_t i = 0; i < tag.size(); ++i)
@@ -428,6 +430,11 @@ bool XML::StoreAttribute(std::string_view text, XMLElement& element) const
         DebugLog("no param set (kein '=') ");
         return false;
     }
-    element.SetEncodedAttribute(Unquote(text.substr(0, equals)), RecodeEntities(Unquote(text.substr(equals + 1))));
+    std::string_view name = Unquote(text.substr(0, equals));
+    std::string_view value = Unquote(text.substr(equals + 1));
+    if (IsPlainText(value))
+        element.SetEncodedAttribute(name, value);
+    else
+        element.SetEncodedAttribute(name, RecodeEntities(value));
     return true;
 }

@@ -21,7 +21,7 @@ constexpr Entity Entities[] = {
 
 // Length of the entity at text[pos] ('&' .. ';') and its character; 0 when
 // none starts there.
-size_t MatchEntity(const std::string& text, size_t pos, char& character)
+size_t MatchEntity(std::string_view text, size_t pos, char& character)
 {
     for (const Entity& entity : Entities)
     {
@@ -62,7 +62,7 @@ std::string EncodeEntities(const std::string& text)
     return result;
 }
 
-std::string DecodeEntities(const std::string& text)
+std::string DecodeEntities(std::string_view text)
 {
     std::string result;
     result.reserve(text.size());
@@ -81,14 +81,17 @@ std::string DecodeEntities(const std::string& text)
     return result;
 }
 
+bool IsPlainText(std::string_view text)
+{
+    return std::none_of(text.begin(), text.end(),
+        [](char c) { return c == '&' || c == '<' || c == '>' || c == '\'' || c == '"'; });
+}
+
 std::string RecodeEntities(std::string_view text)
 {
-    // Text without entities and special characters comes back unchanged.
-    bool plain = std::none_of(text.begin(), text.end(),
-        [](char c) { return c == '&' || c == '<' || c == '>' || c == '\'' || c == '"'; });
-    if (plain)
+    if (IsPlainText(text))
         return std::string(text);
-    return EncodeEntities(DecodeEntities(std::string(text)));
+    return EncodeEntities(DecodeEntities(text));
 }
 
 std::string ReplaceAllNoCase(const std::string& text, const std::string& searched, const std::string& replacement)

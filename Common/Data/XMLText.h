@@ -13,7 +13,10 @@ std::string EncodeEntities(const std::string& text);
 // One left-to-right pass: &lt; &amp; &gt; &apos; &quot; in any letter case
 // become their characters. Anything else, numeric references and an '&'
 // that starts no entity included, stays as it is.
-std::string DecodeEntities(const std::string& text);
+std::string DecodeEntities(std::string_view text);
+// True when the text holds none of the five characters above: it is its
+// own encoded and decoded form.
+bool IsPlainText(std::string_view text);
 // EncodeEntities of DecodeEntities: the stored form of a value read from a file.
 std::string RecodeEntities(std::string_view text);
 

@@ -1,0 +1,184 @@
+#include "Data/XMLAttributeList.h"
+
+#include "Data/XMLElementPool.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace QZ::Strings
+{
+namespace
+{
+// Most names and values are a few bytes: these are copied by fixed-size
+// moves that overlap in the middle, without a library call.
+void CopyText(char* to, const char* from, size_t length)
+{
+    if (length > 16)
+    {
+        std::memcpy(to, from, length);
+    }
+    else if (length >= 8)
+    {
+        uint64_t head, tail;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + length - 8, 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + length - 8, &tail, 8);
+    }
+    else if (length >= 4)
+    {
+        uint32_t head, tail;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + length - 4, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + length - 4, &tail, 4);
+    }
+    else if (length > 0)
+    {
+        to[0] = from[0];
+        to[length / 2] = from[length / 2];
+        to[length - 1] = from[length - 1];
+    }
+}
+
+bool SameText(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+}
+
+XMLAttributeList::XMLAttributeList(const XMLAttributeList& other)
+{
+    uint32_t characters = 0;
+    for (uint32_t i = 0; i < other.m_count; ++i)
+        characters += other.Entries()[i].name.length + other.Entries()[i].value.length;
+    Reserve(other.m_count, characters);
+    for (uint32_t i = 0; i < other.m_count; ++i)
+    {
+        Entry& entry = Entries()[m_count++];
+        entry.name = Store(other.Name(i));
+        entry.value = Store(other.Value(i));
+    }
+}
+
+XMLAttributeList& XMLAttributeList::operator=(const XMLAttributeList& other)
+{
+    if (&other != this)
+    {
+        XMLAttributeList copy(other);
+        std::swap(m_block, copy.m_block);
+        std::swap(m_count, copy.m_count);
+        std::swap(m_capacity, copy.m_capacity);
+        std::swap(m_used, copy.m_used);
+        std::swap(m_room, copy.m_room);
+    }
+    return *this;
+}
+
+XMLAttributeList::~XMLAttributeList()
+{
+    XMLElementPool::Instance().Release(m_block, BlockBytes());
+}
+
+std::string_view XMLAttributeList::Name(uint32_t index) const
+{
+    return Text(Entries()[index].name);
+}
+
+std::string_view XMLAttributeList::Value(uint32_t index) const
+{
+    return Text(Entries()[index].value);
+}
+
+uint32_t XMLAttributeList::Find(std::string_view name) const
+{
+    for (uint32_t i = 0; i < m_count; ++i)
+    {
+        if (SameText(Name(i), name))
+            return i;
+    }
+    return NotFound;
+}
+
+void XMLAttributeList::Set(std::string_view name, std::string_view value)
+{
+    uint32_t index = Find(name);
+    if (index == NotFound)
+    {
+        Reserve(1, static_cast<uint32_t>(name.size() + value.size()));
+        Entry& entry = Entries()[m_count++];
+        entry.name = Store(name);
+        entry.value = Store(value);
+        return;
+    }
+    Span& held = Entries()[index].value;
+    if (value.size() <= held.length)
+    {
+        CopyText(Characters() + held.offset, value.data(), value.size());
+        held.length = static_cast<uint32_t>(value.size());
+        return;
+    }
+    Reserve(0, static_cast<uint32_t>(value.size()));
+    Entries()[index].value = Store(value);
+}
+
+void XMLAttributeList::Reserve(uint32_t count, uint32_t characters)
+{
+    if (m_count + count <= m_capacity && m_used + characters <= m_room)
+        return;
+    // A list that grows by one attribute at a time doubles.
+    uint32_t capacity = m_capacity;
+    if (m_count + count > capacity)
+        capacity = std::max(m_count + count, 2 * capacity);
+    uint32_t room = m_room;
+    if (m_used + characters > room)
+    {
+        uint32_t live = 0;
+        for (uint32_t i = 0; i < m_count; ++i)
+            live += Entries()[i].name.length + Entries()[i].value.length;
+        room = std::max(live + characters, 2 * room);
+    }
+    Reallocate(capacity, room);
+}
+
+void XMLAttributeList::Clear()
+{
+    m_count = 0;
+    m_used = 0;
+}
+
+void XMLAttributeList::Reallocate(uint32_t capacity, uint32_t room)
+{
+    XMLAttributeList moved;
+    moved.m_capacity = capacity;
+    moved.m_room = room;
+    moved.m_block = static_cast<char*>(XMLElementPool::Instance().Allocate(moved.BlockBytes()));
+    for (uint32_t i = 0; i < m_count; ++i)
+    {
+        Entry& entry = moved.Entries()[moved.m_count++];
+        entry.name = moved.Store(Name(i));
+        entry.value = moved.Store(Value(i));
+    }
+    std::swap(m_block, moved.m_block);
+    std::swap(m_count, moved.m_count);
+    std::swap(m_capacity, moved.m_capacity);
+    std::swap(m_used, moved.m_used);
+    std::swap(m_room, moved.m_room);
+}
+
+XMLAttributeList::Span XMLAttributeList::Store(std::string_view text)
+{
+    Span span{m_used, static_cast<uint32_t>(text.size())};
+    CopyText(Characters() + m_used, text.data(), text.size());
+    m_used += span.length;
+    return span;
+}
+}

@@ -1,0 +1,61 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+namespace QZ::Strings
+{
+// The attributes of one element, names and values in order, in one block
+// from the element pool: a table of spans, then their characters. Setting a
+// name that is held replaces its value in place. Texts handed in must not
+// point into the list itself.
+class XMLAttributeList
+{
+public:
+    static constexpr uint32_t NotFound = UINT32_MAX;
+
+    XMLAttributeList() = default;
+    XMLAttributeList(const XMLAttributeList& other);
+    XMLAttributeList& operator=(const XMLAttributeList& other);
+    ~XMLAttributeList();
+
+    uint32_t Count() const { return m_count; }
+    std::string_view Name(uint32_t index) const;
+    std::string_view Value(uint32_t index) const;
+    // The index of the attribute of that name; NotFound when there is none.
+    uint32_t Find(std::string_view name) const;
+    void Set(std::string_view name, std::string_view value);
+    // Room for that many more attributes with that many characters in all,
+    // so that adding them allocates once.
+    void Reserve(uint32_t count, uint32_t characters);
+    // Keeps the block for the next attributes.
+    void Clear();
+
+private:
+    struct Span
+    {
+        uint32_t offset;
+        uint32_t length;
+    };
+    struct Entry
+    {
+        Span name;
+        Span value;
+    };
+
+    Entry* Entries() const { return reinterpret_cast<Entry*>(m_block); }
+    char* Characters() const { return m_block + size_t(m_capacity) * sizeof(Entry); }
+    std::string_view Text(Span span) const { return {Characters() + span.offset, span.length}; }
+    size_t BlockBytes() const { return size_t(m_capacity) * sizeof(Entry) + m_room; }
+    // Moves what is held, without the characters of replaced values, into a
+    // block of that many entries and characters.
+    void Reallocate(uint32_t capacity, uint32_t room);
+    // Copies the text behind the characters used; the room is there.
+    Span Store(std::string_view text);
+
+    char* m_block = nullptr;
+    uint32_t m_count = 0;
+    uint32_t m_capacity = 0;
+    uint32_t m_used = 0;
+    uint32_t m_room = 0;
+};
+}

@@ -1,6 +1,7 @@
 #include "Data/XMLAttributeList.h"
 
 #include "Data/XMLElementPool.h"
+#include "Data/XMLText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -40,18 +41,6 @@ void CopyText(char* to, const char* from, size_t length)
         to[length / 2] = from[length / 2];
         to[length - 1] = from[length - 1];
     }
-}
-
-bool SameText(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-    {
-        if (a[i] != b[i])
-            return false;
-    }
-    return true;
 }
 }
 

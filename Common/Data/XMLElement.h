@@ -32,7 +32,7 @@ public:
     XMLElement* Clone(bool withDescendants = true) const;
 
     const std::string& Type() const { return m_type; }
-    void SetType(const std::string& type) { m_type = type; }
+    void SetType(std::string_view type) { m_type = type; }
     // The stored content, or for output its encoded (or CDATA) form.
     std::string Content(bool forOutput = false) const;
     std::string EncodedContent() const;

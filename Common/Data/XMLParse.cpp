@@ -1,5 +1,6 @@
 #include "Data/XML.h"
 
+#include "Data/XMLTagScan.h"
 #include "Data/XMLText.h"
 #include "Util/DebugLog.h"
 
@@ -9,6 +10,13 @@
 #include <memory>
 
 using QZ::Strings::DecodeEntities;
+using QZ::Strings::FindChar;
+using QZ::Strings::HoldsCommentMark;
+using QZ::Strings::IsBareType;
+using QZ::Strings::IsWhite;
+using QZ::Strings::ReadSimpleTag;
+using QZ::Strings::SameText;
+using QZ::Strings::Unquote;
 using QZ::Strings::IsPlainText;
 using QZ::Strings::RecodeEntities;
 using QZ::Strings::SubStr;
@@ -19,25 +27,9 @@ using QZ::Strings::XMLElement;
 
 namespace
 {
-// The attribute name or value without one pair of double quotes around it,
-// then without one pair of apostrophes.
-std::string_view Unquote(std::string_view text)
-{
-    if (text.size() > 1 && text.front() == '"' && text.back() == '"')
-        text = text.substr(1, text.size() - 2);
-    if (text.size() > 1 && text.front() == '\'' && text.back() == '\'')
-        text = text.substr(1, text.size() - 2);
-    return text;
-}
-
 bool StartsWith(std::string_view text, std::string_view prefix)
 {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-bool IsWhite(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    return text.size() >= prefix.size() && SameText(text.substr(0, prefix.size()), prefix);
 }
 
 // The characters the attribute scan stops at: white space and quotes.
@@ -85,12 +77,6 @@ uint32_t NextBracket(const char* text, uint32_t i, uint32_t length)
     while (i < length && text[i] != '<' && text[i] != '>')
         ++i;
     return i;
-}
-
-// A tag that the attribute scan reads as a bare type: no blank, no quote.
-bool IsBareType(std::string_view tag)
-{
-    return std::none_of(tag.begin(), tag.end(), [](char c) { return IsWhite(c) || c == '"' || c == '\''; });
 }
 }
 
@@ -217,7 +203,7 @@ bool XML::ParseTagText(std::string_view tagText)
         DebugLog("XML::ParseTag empty tag");
         return false;
     }
-    if (tagText.size() >= 3 && tagText.find("!--") != std::string_view::npos)
+    if (HoldsCommentMark(tagText))
         return true;
     TidyPending(m_pending);
 
@@ -366,6 +352,10 @@ bool XML::ScanAttributes(std::string_view tag, XMLElement& element) const
     // Every attribute holds an '=', so their count is an upper bound.
     element.ReserveAttributes(static_cast<uint32_t>(std::count(tag.begin(), tag.end(), '=')),
         static_cast<uint32_t>(tag.size()));
+    if (ReadSimpleTag(tag, element))
+        return true;
+    // The general reading starts afresh.
+    element.ClearAttributes();
     size_t start = 0;
     char quote = 0;
     for (size_t i = 0; i < tag.size(); ++i)
@@ -386,12 +376,12 @@ bool XML::ScanAttributes(std::string_view tag, XMLElement& element) const
         size_t blankEnd = BlankEnd(tag, i);
         if (start == 0)
         {
-            element.SetType(std::string(tag.substr(0, i)));
+            element.SetType(tag.substr(0, i));
             start = blankEnd;
             i = blankEnd - 1;
             continue;
         }
-        size_t equals = tag.find('=', start);
+        size_t equals = FindChar(tag, '=', start);
         if (equals == std::string_view::npos)
         {
             DebugLog("no param set (kein '=') ");
@@ -415,7 +405,7 @@ bool XML::ScanAttributes(std::string_view tag, XMLElement& element) const
         return false;
     }
     if (start == 0)
-        element.SetType(std::string(tag));
+        element.SetType(tag);
     else if (start < tag.size())
         return StoreAttribute(tag.substr(start), element);
     return true;
@@ -424,7 +414,7 @@ bool XML::ScanAttributes(std::string_view tag, XMLElement& element) const
 // name=value, split at the first "=".
 bool XML::StoreAttribute(std::string_view text, XMLElement& element) const
 {
-    size_t equals = text.find('=');
+    size_t equals = FindChar(text, '=');
     if (equals == std::string_view::npos)
     {
         DebugLog("no param set (kein '=') ");

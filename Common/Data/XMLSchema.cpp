@@ -1,6 +1,7 @@
 #include "Data/XML.h"
 
 #include "Data/XMLKnownTypes.h"
+#include "Data/XMLText.h"
 #include "Util/DebugLog.h"
 #include "Util/Path.h"
 
@@ -100,7 +101,7 @@ const XMLElement* XML::KnownTypeElement(const std::string& type)
 
 bool XML::HandleInclude(XMLElement* element)
 {
-    if (element->Type() != "xs:include")
+    if (!QZ::Strings::SameText(element->Type(), "xs:include"))
         return true;
     std::string location = element->Attribute("schemaLocation");
     if (location.empty())

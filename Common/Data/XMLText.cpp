@@ -114,6 +114,18 @@ size_t FindNoCase(const std::string& text, const std::string& searched, size_t s
     return std::string::npos;
 }
 
+bool SameText(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
 bool EqualsNoCase(const char* a, const char* b)
 {
     for (; *a != 0 && *b != 0; ++a, ++b)

@@ -25,6 +25,8 @@ std::string ReplaceAllNoCase(const std::string& text, const std::string& searche
 // First position at or after start where searched matches without regard
 // to the case of a-z; npos when there is none.
 size_t FindNoCase(const std::string& text, const std::string& searched, size_t start);
+// Equal texts, compared by a plain loop: most are a few bytes.
+bool SameText(std::string_view a, std::string_view b);
 // Equal when the texts match without regard to the case of a-z.
 bool EqualsNoCase(const char* a, const char* b);
 char ToUpperClassic(char c);

@@ -1,0 +1,105 @@
+#include "Data/XMLTagScan.h"
+
+#include "Data/XMLText.h"
+
+#include <array>
+#include <cstdint>
+
+namespace QZ::Strings
+{
+namespace
+{
+// What ends a type or an attribute name of the common form.
+constexpr std::array<bool, 256> NameStops = [] {
+    std::array<bool, 256> stops{};
+    for (unsigned char c : {' ', '\t', '\r', '\n', '"', '\'', '='})
+        stops[c] = true;
+    return stops;
+}();
+
+bool IsNameStop(char c)
+{
+    return NameStops[static_cast<unsigned char>(c)];
+}
+}
+
+size_t FindChar(std::string_view text, char c, size_t start)
+{
+    for (size_t i = start; i < text.size(); ++i)
+    {
+        if (text[i] == c)
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+bool HoldsCommentMark(std::string_view text)
+{
+    for (size_t i = 0; i + 2 < text.size(); ++i)
+    {
+        if (text[i] == '!' && text[i + 1] == '-' && text[i + 2] == '-')
+            return true;
+    }
+    return false;
+}
+
+bool IsWhite(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool IsBareType(std::string_view tag)
+{
+    for (char c : tag)
+    {
+        if (IsWhite(c) || c == '"' || c == '\'')
+            return false;
+    }
+    return true;
+}
+
+std::string_view Unquote(std::string_view text)
+{
+    if (text.size() > 1 && text.front() == '"' && text.back() == '"')
+        text = text.substr(1, text.size() - 2);
+    if (text.size() > 1 && text.front() == '\'' && text.back() == '\'')
+        text = text.substr(1, text.size() - 2);
+    return text;
+}
+
+bool ReadSimpleTag(std::string_view tag, XMLElement& element)
+{
+    size_t i = 0;
+    // A type may hold "=", an attribute name may not.
+    while (i < tag.size() && (!IsNameStop(tag[i]) || tag[i] == '='))
+        ++i;
+    if (i == 0 || (i < tag.size() && tag[i] != ' '))
+        return false;
+    element.SetType(tag.substr(0, i));
+    // After the type exactly one space, then an attribute or the end.
+    if (i < tag.size())
+        ++i;
+    while (i < tag.size())
+    {
+        size_t name = i;
+        while (i < tag.size() && !IsNameStop(tag[i]))
+            ++i;
+        if (i == name || i + 1 >= tag.size() || tag[i] != '=' || (tag[i + 1] != '"' && tag[i + 1] != '\''))
+            return false;
+        size_t equals = i;
+        size_t value = i + 1;
+        size_t close = FindChar(tag, tag[value], value + 1);
+        if (close == std::string_view::npos || (close + 1 < tag.size() && tag[close + 1] != ' '))
+            return false;
+        std::string_view unquoted = Unquote(tag.substr(value, close + 1 - value));
+        if (IsPlainText(unquoted))
+            element.SetEncodedAttribute(tag.substr(name, equals - name), unquoted);
+        else
+            element.SetEncodedAttribute(tag.substr(name, equals - name), RecodeEntities(unquoted));
+        i = close + 1;
+        while (i < tag.size() && tag[i] == ' ')
+            ++i;
+    }
+    return true;
+}
+}

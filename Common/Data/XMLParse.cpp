@@ -74,9 +74,7 @@ size_t BlankEnd(std::string_view tag, size_t i)
 // The first "<" or ">" at or after i; the length when there is none.
 uint32_t NextBracket(const char* text, uint32_t i, uint32_t length)
 {
-    while (i < length && text[i] != '<' && text[i] != '>')
-        ++i;
-    return i;
+    return static_cast<uint32_t>(QZ::Strings::FindBracket(text, i, length));
 }
 }
 

@@ -2,7 +2,10 @@
 
 #include "Data/XMLText.h"
 
+#include <emmintrin.h>
+
 #include <array>
+#include <bit>
 #include <cstdint>
 
 namespace QZ::Strings
@@ -33,9 +36,34 @@ size_t FindChar(std::string_view text, char c, size_t start)
     return std::string_view::npos;
 }
 
+size_t FindBracket(const char* text, size_t start, size_t length)
+{
+    const __m128i open = _mm_set1_epi8('<');
+    const __m128i close = _mm_set1_epi8('>');
+    size_t i = start;
+    for (; i + 16 <= length; i += 16)
+    {
+        __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, open), _mm_cmpeq_epi8(block, close)));
+        if (found != 0)
+            return i + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(found)));
+    }
+    while (i < length && text[i] != '<' && text[i] != '>')
+        ++i;
+    return i;
+}
+
 bool HoldsCommentMark(std::string_view text)
 {
-    for (size_t i = 0; i + 2 < text.size(); ++i)
+    const __m128i mark = _mm_set1_epi8('!');
+    size_t i = 0;
+    for (; i + 16 <= text.size(); i += 16)
+    {
+        __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(block, mark)) != 0)
+            break;
+    }
+    for (; i + 2 < text.size(); ++i)
     {
         if (text[i] == '!' && text[i + 1] == '-' && text[i + 2] == '-')
             return true;

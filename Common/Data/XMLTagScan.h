@@ -4,10 +4,13 @@
 #include <cstddef>
 #include <string_view>
 
-// Scans of the text between "<" and ">" for the XML reader, by plain loops:
-// the library's searches cost a call each, too much for a few bytes.
+// Scans of the text between "<" and ">" for the XML reader, by plain loops
+// and 16 bytes at a time: the library's searches cost a call each, too much
+// for a few bytes.
 namespace QZ::Strings
 {
+// The first "<" or ">" at or after start; the length when there is none.
+size_t FindBracket(const char* text, size_t start, size_t length);
 // The first c at or after start; npos when there is none.
 size_t FindChar(std::string_view text, char c, size_t start = 0);
 // True when the text holds "!--".

@@ -105,6 +105,8 @@ bool PngDecoder::ReadHeader(PngHeader& header)
         png_set_expand(m_png);
     // Only colour rows are affected; indices and grey stay as they are.
     png_set_bgr(m_png);
+    // Combining the passes of grey + alpha would need a second whole image
+    // beside the image and mask its rows are split into.
     int colorType = png_get_color_type(m_png, m_info);
     bool greyAlpha = colorType == PNG_COLOR_TYPE_GRAY_ALPHA ||
                      (colorType == PNG_COLOR_TYPE_GRAY && png_get_valid(m_png, m_info, PNG_INFO_tRNS));

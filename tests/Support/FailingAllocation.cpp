@@ -12,6 +12,8 @@ std::atomic<DWORD> g_thread{0};
 uint64_t g_count = 0;
 uint64_t g_failing = 0;
 bool g_reached = false;
+std::atomic<DWORD> g_measuredThread{0};
+size_t g_largest = 0;
 
 // True when this allocation is the one to fail.
 bool FailsNow()
@@ -27,6 +29,8 @@ bool FailsNow()
 
 void* operator new(size_t size)
 {
+    if (g_measuredThread.load(std::memory_order_relaxed) == GetCurrentThreadId() && size > g_largest)
+        g_largest = size;
     if (FailsNow())
         throw std::bad_alloc();
     for (;;)
@@ -66,6 +70,22 @@ FailingAllocation::~FailingAllocation()
 bool FailingAllocation::Reached() const
 {
     return g_reached;
+}
+
+LargestAllocation::LargestAllocation()
+{
+    g_largest = 0;
+    g_measuredThread.store(GetCurrentThreadId());
+}
+
+LargestAllocation::~LargestAllocation()
+{
+    g_measuredThread.store(0);
+}
+
+size_t LargestAllocation::Bytes() const
+{
+    return g_largest;
 }
 
 AllocationSweep FailEachAllocation(const std::function<bool()>& attempt)

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -16,6 +17,19 @@ public:
 
     // True once the failing allocation was asked for.
     bool Reached() const;
+};
+
+// While a LargestAllocation lives, it keeps the size of the largest
+// allocation made on the thread that made it.
+class LargestAllocation
+{
+public:
+    LargestAllocation();
+    ~LargestAllocation();
+    LargestAllocation(const LargestAllocation&) = delete;
+    LargestAllocation& operator=(const LargestAllocation&) = delete;
+
+    size_t Bytes() const;
 };
 
 struct AllocationSweep

@@ -10,7 +10,9 @@
 // Reading one 16 MB file through the stream, beside raw ReadFile of the same
 // file in the same run. Blocks and lines are 64 KB and 64 bytes long. The
 // typed reads and lines run at the default cache size (argument 0) and at
-// the sizes given.
+// the sizes given. Rates are by wall time: the wineserver's part of each
+// system read runs in another process, which this process's CPU time leaves
+// out.
 namespace
 {
 constexpr uint32_t FileSize = 16u << 20;
@@ -49,7 +51,7 @@ void RawReadFile(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * FileSize);
 }
-BENCHMARK(RawReadFile);
+BENCHMARK(RawReadFile)->UseRealTime();
 
 void StreamReadBlock(benchmark::State& state)
 {
@@ -62,7 +64,7 @@ void StreamReadBlock(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * FileSize);
 }
-BENCHMARK(StreamReadBlock);
+BENCHMARK(StreamReadBlock)->UseRealTime();
 
 void StreamReadU32(benchmark::State& state)
 {
@@ -78,7 +80,7 @@ void StreamReadU32(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * FileSize);
 }
-BENCHMARK(StreamReadU32)->Arg(0)->Arg(256)->Arg(4096)->Arg(16384)->Arg(65536);
+BENCHMARK(StreamReadU32)->Arg(0)->Arg(256)->Arg(4096)->Arg(16384)->Arg(32768)->Arg(65536)->UseRealTime();
 
 void StreamReadLine(benchmark::State& state)
 {
@@ -93,5 +95,5 @@ void StreamReadLine(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * FileSize);
 }
-BENCHMARK(StreamReadLine)->Arg(0)->Arg(256)->Arg(4096)->Arg(16384)->Arg(65536);
+BENCHMARK(StreamReadLine)->Arg(0)->Arg(256)->Arg(4096)->Arg(16384)->Arg(32768)->Arg(65536)->UseRealTime();
 }

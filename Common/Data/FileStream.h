@@ -18,7 +18,7 @@ class FileStream : public IIOStream
 {
 public:
     class FileStreamImpl;
-    static constexpr uint32_t DefaultCacheSize = 16384;
+    static constexpr uint32_t DefaultCacheSize = 32768;
 
     FileStream();
     // Open at construction; test IsGood for the result.
@@ -96,17 +96,17 @@ public:
     void* handle;
 };
 
-// The typed reads' common case, inline: the value lies wholly in the cache.
+// The typed reads' common case, inline: the value lies wholly in the cache
+// and the last read did not fail (the full path clears the flag). A closed
+// stream's cache is empty, so it always takes the full path.
 template <typename T>
 inline bool FileStream::FromCache(T& value)
 {
     FileStreamImpl& state = *m_state;
-    if (!m_open || static_cast<size_t>(state.end - state.next) < sizeof(T))
+    if (m_failed || static_cast<size_t>(state.end - state.next) < sizeof(T))
         return false;
     std::memcpy(&value, state.next, sizeof(T));
     state.next += sizeof(T);
-    if (m_failed)
-        m_failed = false;
     return true;
 }
 

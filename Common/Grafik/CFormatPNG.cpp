@@ -67,32 +67,20 @@ bool ReadImage(PngDecoder& decoder, const PngHeader& header, ImageData& image, s
                 return false;
             alphas = mask->get();
         }
-        auto split = [&image, alphas, width](uint32_t y, const uint8_t* pairs) {
-            uint8_t* grey = image.GetRow(int(y));
-            for (int x = 0; x < width; ++x)
-                grey[x] = pairs[x * 2];
+        auto split = [&image, alphas](const PngRowSpan& span, const uint8_t* pairs) {
+            uint8_t* grey = image.GetRow(int(span.y)) + span.first;
+            for (uint32_t i = 0; i < span.count; ++i)
+                grey[i * span.step] = pairs[i * 2];
             if (alphas)
             {
-                uint8_t* alpha = alphas->GetRow(int(y));
-                for (int x = 0; x < width; ++x)
-                    alpha[x] = pairs[x * 2 + 1];
+                uint8_t* alpha = alphas->GetRow(int(span.y)) + span.first;
+                for (uint32_t i = 0; i < span.count; ++i)
+                    alpha[i * span.step] = pairs[i * 2 + 1];
             }
         };
-        // Interlaced rows are only whole after the last pass.
-        if (header.interlaced)
-        {
-            std::vector<uint8_t> decoded(pixels * 2);
-            if (!decoder.ReadRows(RowsOf(decoded.data(), header.rowBytes, header.height).data()))
-                return false;
-            for (uint32_t y = 0; y < header.height; ++y)
-                split(y, decoded.data() + size_t(y) * header.rowBytes);
-        }
-        else
-        {
-            std::vector<uint8_t> row(header.rowBytes);
-            if (!decoder.ReadEachRow(row.data(), header.height, split))
-                return false;
-        }
+        std::vector<uint8_t> row(header.rowBytes);
+        if (!decoder.ReadEachRow(header, row.data(), split))
+            return false;
         image.SetPalette(Palette::GreyRamp(256));
         return true;
     }

@@ -9,11 +9,25 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <span>
 
 namespace
 {
 constexpr size_t ReadBlockSize = 64 * 1024;
 constexpr uint64_t ZlibMostExpansion = 1032;
+
+// The pixels of one pass: rows and columns from the first, step apart.
+struct PassGrid
+{
+    uint32_t firstRow;
+    uint32_t rowStep;
+    uint32_t firstColumn;
+    uint32_t columnStep;
+};
+
+constexpr PassGrid WholeImage[] = {{0, 1, 0, 1}};
+constexpr PassGrid Adam7[] = {{0, 8, 0, 8}, {0, 8, 4, 8}, {4, 8, 0, 4}, {0, 4, 2, 4},
+                              {2, 4, 0, 2}, {0, 2, 1, 2}, {1, 2, 0, 1}};
 
 void OnError(png_structp png, png_const_charp message)
 {
@@ -67,7 +81,7 @@ void PngDecoder::ReadFromStream(png_structp png, png_bytep target, size_t count)
 }
 
 // libpng reports errors by a long jump back into the function that set it,
-// so ReadHeader and ReadRows hold no object with a destructor.
+// so ReadHeader, ReadRows and ReadEachRow hold no object with a destructor.
 bool PngDecoder::ReadHeader(PngHeader& header)
 {
     if (!m_info)
@@ -91,7 +105,14 @@ bool PngDecoder::ReadHeader(PngHeader& header)
         png_set_expand(m_png);
     // Only colour rows are affected; indices and grey stay as they are.
     png_set_bgr(m_png);
-    png_set_interlace_handling(m_png);
+    // Combining the passes of grey + alpha would need a second whole image
+    // beside the image and mask its rows are split into.
+    int colorType = png_get_color_type(m_png, m_info);
+    bool greyAlpha = colorType == PNG_COLOR_TYPE_GRAY_ALPHA ||
+                     (colorType == PNG_COLOR_TYPE_GRAY && png_get_valid(m_png, m_info, PNG_INFO_tRNS));
+    header.passByPass = greyAlpha && png_get_interlace_type(m_png, m_info) != PNG_INTERLACE_NONE;
+    if (!header.passByPass)
+        png_set_interlace_handling(m_png);
     png_read_update_info(m_png, m_info);
 
     png_uint_32 width = 0;
@@ -101,7 +122,6 @@ bool PngDecoder::ReadHeader(PngHeader& header)
     header.height = height;
     header.rowBytes = png_get_rowbytes(m_png, m_info);
     header.channels = png_get_channels(m_png, m_info);
-    header.interlaced = png_get_interlace_type(m_png, m_info) != PNG_INTERLACE_NONE;
     if (header.rowBytes == 0 || height == 0 || header.rowBytes > SIZE_MAX / height)
         png_error(m_png, "image too large");
 
@@ -129,14 +149,26 @@ bool PngDecoder::ReadRows(uint8_t* const* rows)
     return true;
 }
 
-bool PngDecoder::ReadEachRow(uint8_t* row, uint32_t height, const std::function<void(uint32_t, const uint8_t*)>& use)
+// libpng leaves out the passes without pixels.
+bool PngDecoder::ReadEachRow(const PngHeader& header, uint8_t* row,
+                             const std::function<void(const PngRowSpan&, const uint8_t*)>& use)
 {
     if (setjmp(png_jmpbuf(m_png)))
         return false;
-    for (uint32_t y = 0; y < height; ++y)
+    using Passes = std::span<const PassGrid>;
+    for (const PassGrid& pass : header.passByPass ? Passes(Adam7) : Passes(WholeImage))
     {
-        png_read_row(m_png, row, nullptr);
-        use(y, row);
+        if (pass.firstColumn >= header.width)
+            continue;
+        PngRowSpan span;
+        span.first = pass.firstColumn;
+        span.step = pass.columnStep;
+        span.count = (header.width - pass.firstColumn + pass.columnStep - 1) / pass.columnStep;
+        for (span.y = pass.firstRow; span.y < header.height; span.y += pass.rowStep)
+        {
+            png_read_row(m_png, row, nullptr);
+            use(span, row);
+        }
     }
     png_read_end(m_png, nullptr);
     return true;

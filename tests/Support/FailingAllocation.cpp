@@ -13,6 +13,8 @@ uint64_t g_count = 0;
 uint64_t g_failing = 0;
 bool g_reached = false;
 std::atomic<int64_t> g_live{0};
+std::atomic<DWORD> g_measuredThread{0};
+size_t g_largest = 0;
 
 // True when this allocation is the one to fail.
 bool FailsNow()
@@ -28,6 +30,8 @@ bool FailsNow()
 
 void* operator new(size_t size)
 {
+    if (g_measuredThread.load(std::memory_order_relaxed) == GetCurrentThreadId() && size > g_largest)
+        g_largest = size;
     if (FailsNow())
         throw std::bad_alloc();
     for (;;)
@@ -77,6 +81,22 @@ bool FailingAllocation::Reached() const
 int64_t LiveAllocations()
 {
     return g_live.load(std::memory_order_relaxed);
+}
+
+LargestAllocation::LargestAllocation()
+{
+    g_largest = 0;
+    g_measuredThread.store(GetCurrentThreadId());
+}
+
+LargestAllocation::~LargestAllocation()
+{
+    g_measuredThread.store(0);
+}
+
+size_t LargestAllocation::Bytes() const
+{
+    return g_largest;
 }
 
 AllocationSweep FailEachAllocation(const std::function<bool()>& attempt)

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -20,6 +21,19 @@ public:
 
 // Blocks from the replaced operator new not yet given back, on any thread.
 int64_t LiveAllocations();
+
+// While a LargestAllocation lives, it keeps the size of the largest
+// allocation made on the thread that made it.
+class LargestAllocation
+{
+public:
+    LargestAllocation();
+    ~LargestAllocation();
+    LargestAllocation(const LargestAllocation&) = delete;
+    LargestAllocation& operator=(const LargestAllocation&) = delete;
+
+    size_t Bytes() const;
+};
 
 struct AllocationSweep
 {

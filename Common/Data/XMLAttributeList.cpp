@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 namespace QZ::Strings
 {
@@ -46,35 +45,20 @@ void CopyText(char* to, const char* from, size_t length)
 
 XMLAttributeList::XMLAttributeList(const XMLAttributeList& other)
 {
-    uint32_t characters = 0;
-    for (uint32_t i = 0; i < other.m_count; ++i)
-        characters += other.Entries()[i].name.length + other.Entries()[i].value.length;
-    Reserve(other.m_count, characters);
-    for (uint32_t i = 0; i < other.m_count; ++i)
-    {
-        Entry& entry = Entries()[m_count++];
-        entry.name = Store(other.Name(i));
-        entry.value = Store(other.Value(i));
-    }
+    CopyFrom(other);
 }
 
 XMLAttributeList& XMLAttributeList::operator=(const XMLAttributeList& other)
 {
     if (&other != this)
-    {
-        XMLAttributeList copy(other);
-        std::swap(m_block, copy.m_block);
-        std::swap(m_count, copy.m_count);
-        std::swap(m_capacity, copy.m_capacity);
-        std::swap(m_used, copy.m_used);
-        std::swap(m_room, copy.m_room);
-    }
+        CopyFrom(other);
     return *this;
 }
 
 XMLAttributeList::~XMLAttributeList()
 {
-    XMLElementPool::Instance().Release(m_block, BlockBytes());
+    if (!IsInline())
+        XMLElementPool::Instance().Release(m_block, BlockBytes());
 }
 
 std::string_view XMLAttributeList::Name(uint32_t index) const
@@ -144,23 +128,57 @@ void XMLAttributeList::Clear()
     m_used = 0;
 }
 
+void XMLAttributeList::CopyFrom(const XMLAttributeList& other)
+{
+    Clear();
+    uint32_t characters = 0;
+    for (uint32_t i = 0; i < other.m_count; ++i)
+        characters += other.Entries()[i].name.length + other.Entries()[i].value.length;
+    Reserve(other.m_count, characters);
+    for (uint32_t i = 0; i < other.m_count; ++i)
+    {
+        Entry& entry = Entries()[m_count++];
+        entry.name = Store(other.Name(i));
+        entry.value = Store(other.Value(i));
+    }
+}
+
 void XMLAttributeList::Reallocate(uint32_t capacity, uint32_t room)
 {
-    XMLAttributeList moved;
-    moved.m_capacity = capacity;
-    moved.m_room = room;
-    moved.m_block = static_cast<char*>(XMLElementPool::Instance().Allocate(moved.BlockBytes()));
+    size_t bytes = size_t(capacity) * sizeof(Entry) + room;
+    // A block that fits in the list is built aside, since the list's own
+    // may be the one being moved.
+    alignas(Entry) char aside[InlineBytes];
+    char* block = aside;
+    if (bytes > InlineBytes)
+        block = static_cast<char*>(XMLElementPool::Instance().Allocate(bytes));
+    else
+        room = static_cast<uint32_t>(InlineBytes - size_t(capacity) * sizeof(Entry));
+    auto* entries = reinterpret_cast<Entry*>(block);
+    char* characters = block + size_t(capacity) * sizeof(Entry);
+    uint32_t used = 0;
+    auto store = [&](std::string_view text) {
+        Span span{used, static_cast<uint32_t>(text.size())};
+        CopyText(characters + used, text.data(), text.size());
+        used += span.length;
+        return span;
+    };
     for (uint32_t i = 0; i < m_count; ++i)
     {
-        Entry& entry = moved.Entries()[moved.m_count++];
-        entry.name = moved.Store(Name(i));
-        entry.value = moved.Store(Value(i));
+        entries[i].name = store(Name(i));
+        entries[i].value = store(Value(i));
     }
-    std::swap(m_block, moved.m_block);
-    std::swap(m_count, moved.m_count);
-    std::swap(m_capacity, moved.m_capacity);
-    std::swap(m_used, moved.m_used);
-    std::swap(m_room, moved.m_room);
+    if (!IsInline())
+        XMLElementPool::Instance().Release(m_block, BlockBytes());
+    if (block == aside)
+    {
+        std::memcpy(m_inline, aside, InlineBytes);
+        block = m_inline;
+    }
+    m_block = block;
+    m_capacity = capacity;
+    m_used = used;
+    m_room = room;
 }
 
 XMLAttributeList::Span XMLAttributeList::Store(std::string_view text)

@@ -4,8 +4,9 @@
 
 namespace QZ::Strings
 {
-// The attributes of one element, names and values in order, in one block
-// from the element pool: a table of spans, then their characters. Setting a
+// The attributes of one element, names and values in order, in one block:
+// a table of spans, then their characters. A short list keeps its block in
+// the list itself, a longer one takes it from the element pool. Setting a
 // name that is held replaces its value in place. Texts handed in must not
 // point into the list itself.
 class XMLAttributeList
@@ -42,20 +43,28 @@ private:
         Span value;
     };
 
+    // Room for two attributes of the common length, so that most elements
+    // need no block of their own.
+    static constexpr size_t InlineBytes = 96;
+
+    bool IsInline() const { return m_block == m_inline; }
     Entry* Entries() const { return reinterpret_cast<Entry*>(m_block); }
     char* Characters() const { return m_block + size_t(m_capacity) * sizeof(Entry); }
     std::string_view Text(Span span) const { return {Characters() + span.offset, span.length}; }
     size_t BlockBytes() const { return size_t(m_capacity) * sizeof(Entry) + m_room; }
+    // Replaces what is held by a copy of the other's attributes.
+    void CopyFrom(const XMLAttributeList& other);
     // Moves what is held, without the characters of replaced values, into a
-    // block of that many entries and characters.
+    // block of at least that many entries and characters.
     void Reallocate(uint32_t capacity, uint32_t room);
     // Copies the text behind the characters used; the room is there.
     Span Store(std::string_view text);
 
-    char* m_block = nullptr;
+    char* m_block = m_inline;
     uint32_t m_count = 0;
     uint32_t m_capacity = 0;
     uint32_t m_used = 0;
     uint32_t m_room = 0;
+    alignas(Entry) char m_inline[InlineBytes];
 };
 }

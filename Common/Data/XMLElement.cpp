@@ -126,11 +126,6 @@ void XMLElement::SetAttribute(const std::string& name, const std::string& value)
     SetEncodedAttribute(name, EncodeEntities(value));
 }
 
-void XMLElement::SetEncodedAttribute(std::string_view name, std::string_view encoded)
-{
-    m_attributes.Set(name, encoded);
-}
-
 void XMLElement::ReserveAttributes(uint32_t count, uint32_t characters)
 {
     m_attributes.Reserve(count, characters);

@@ -49,7 +49,7 @@ public:
     // Replaces the value in place or appends a new attribute.
     void SetAttribute(const std::string& name, const std::string& value);
     // The same with a value already in its encoded form.
-    void SetEncodedAttribute(std::string_view name, std::string_view encoded);
+    void SetEncodedAttribute(std::string_view name, std::string_view encoded) { m_attributes.Set(name, encoded); }
     // Room for that many more attributes with that many characters in all,
     // so that adding them allocates once.
     void ReserveAttributes(uint32_t count, uint32_t characters);

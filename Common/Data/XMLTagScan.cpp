@@ -26,16 +26,6 @@ bool IsNameStop(char c)
 }
 }
 
-size_t FindChar(std::string_view text, char c, size_t start)
-{
-    for (size_t i = start; i < text.size(); ++i)
-    {
-        if (text[i] == c)
-            return i;
-    }
-    return std::string_view::npos;
-}
-
 size_t FindBracket(const char* text, size_t start, size_t length)
 {
     const __m128i open = _mm_set1_epi8('<');
@@ -71,11 +61,6 @@ bool HoldsCommentMark(std::string_view text)
     return false;
 }
 
-bool IsWhite(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
 bool IsBareType(std::string_view tag)
 {
     for (char c : tag)
@@ -84,15 +69,6 @@ bool IsBareType(std::string_view tag)
             return false;
     }
     return true;
-}
-
-std::string_view Unquote(std::string_view text)
-{
-    if (text.size() > 1 && text.front() == '"' && text.back() == '"')
-        text = text.substr(1, text.size() - 2);
-    if (text.size() > 1 && text.front() == '\'' && text.back() == '\'')
-        text = text.substr(1, text.size() - 2);
-    return text;
 }
 
 bool ReadSimpleTag(std::string_view tag, XMLElement& element)

@@ -12,16 +12,37 @@ namespace QZ::Strings
 // The first "<" or ">" at or after start; the length when there is none.
 size_t FindBracket(const char* text, size_t start, size_t length);
 // The first c at or after start; npos when there is none.
-size_t FindChar(std::string_view text, char c, size_t start = 0);
+inline size_t FindChar(std::string_view text, char c, size_t start = 0)
+{
+    for (size_t i = start; i < text.size(); ++i)
+    {
+        if (text[i] == c)
+            return i;
+    }
+    return std::string_view::npos;
+}
+
 // True when the text holds "!--".
 bool HoldsCommentMark(std::string_view text);
 // Space, tab, carriage return or line feed.
-bool IsWhite(char c);
+inline bool IsWhite(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
 // No white space and no quote: the tag is one type name.
 bool IsBareType(std::string_view tag);
 // The attribute name or value without one pair of double quotes around it,
 // then without one pair of apostrophes.
-std::string_view Unquote(std::string_view text);
+inline std::string_view Unquote(std::string_view text)
+{
+    if (text.size() > 1 && text.front() == '"' && text.back() == '"')
+        text = text.substr(1, text.size() - 2);
+    if (text.size() > 1 && text.front() == '\'' && text.back() == '\'')
+        text = text.substr(1, text.size() - 2);
+    return text;
+}
+
 // Reads a tag of the common form in one pass: a type, then attributes
 // name="value" or name='value', one space after the type and spaces after
 // each attribute. Sets the type and the attributes as the general reading

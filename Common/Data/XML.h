@@ -1,6 +1,7 @@
 #pragma once
 #include "Data/XMLElement.h"
 #include "Data/XMLElementIterator.h"
+#include "Data/XMLPendingText.h"
 
 #include <cstdint>
 #include <string>
@@ -83,6 +84,7 @@ private:
     static std::string& MutableLineEnd();
 
     bool LoadBuffer(const char* text, uint32_t length);
+    bool ParseText(const char* text, uint32_t length);
     bool ParseDeclaration(const char* text, uint32_t length, uint32_t& position, uint32_t tagStart);
     bool ParseTagText(std::string_view tag);
     bool ScanAttributes(std::string_view tag, XMLElement& element) const;
@@ -103,7 +105,9 @@ private:
     XMLElement m_declaration;
     int32_t m_loadDepth = 0;
     bool m_schemaAware = false;
-    std::string m_pending;
+    QZ::Strings::XMLPendingText m_pending;
+    // Reused for the decoded form of each pending text.
+    std::string m_decoded;
     std::vector<std::string> m_comments;
     // Declarations read by the current parse whose end tag is still to come.
     std::vector<std::pair<const XMLElement*, std::string>> m_openDeclarations;

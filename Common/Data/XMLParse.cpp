@@ -9,20 +9,17 @@
 #include <cstring>
 #include <memory>
 
-using QZ::Strings::DecodeEntities;
+using QZ::Strings::AppendDecoded;
 using QZ::Strings::FindChar;
 using QZ::Strings::HoldsCommentMark;
 using QZ::Strings::IsBareType;
+using QZ::Strings::IsPlainText;
 using QZ::Strings::IsWhite;
 using QZ::Strings::ReadSimpleTag;
-using QZ::Strings::SameText;
-using QZ::Strings::Unquote;
-using QZ::Strings::IsPlainText;
 using QZ::Strings::RecodeEntities;
+using QZ::Strings::SameText;
 using QZ::Strings::SubStr;
-using QZ::Strings::TrimCharInPlace;
-using QZ::Strings::TrimRightCharInPlace;
-using QZ::Strings::TrimSuffix;
+using QZ::Strings::Unquote;
 using QZ::Strings::XMLElement;
 
 namespace
@@ -39,25 +36,6 @@ constexpr std::array<bool, 256> ScanStops = [] {
         stops[c] = true;
     return stops;
 }();
-
-// The tidying of the pending text before a tag: leading and trailing
-// blanks, then every trailing LF, then every trailing CR.
-void TidyPending(std::string& text)
-{
-    size_t end = text.size();
-    size_t begin = 0;
-    auto trimRight = [&](char c) {
-        while (end > begin && text[end - 1] == c)
-            --end;
-    };
-    trimRight(' ');
-    while (begin < end && text[begin] == ' ')
-        ++begin;
-    trimRight('\n');
-    trimRight('\r');
-    text.resize(end);
-    text.erase(0, begin);
-}
 
 // Where the blank at i ends: a run of white space that holds a tab or a line
 // break counts as one blank, so a tag may run over several lines; a plain
@@ -80,11 +58,22 @@ uint32_t NextBracket(const char* text, uint32_t i, uint32_t length)
 
 bool XML::Parse(const char* text, uint32_t length)
 {
+    // The pending text may be a view of the text, which is not kept.
+    struct ClearPending
+    {
+        QZ::Strings::XMLPendingText& pending;
+        ~ClearPending() { pending.Clear(); }
+    } clearPending{m_pending};
+    m_pending.Clear();
+    return ParseText(text, length);
+}
+
+bool XML::ParseText(const char* text, uint32_t length)
+{
     bool inTag = false;
     bool inCDATA = false;
     bool endedInDeclaration = false;
     uint32_t tagStart = 0;
-    m_pending.clear();
     for (uint32_t i = 0; i < length; ++i)
     {
         char c = text[i];
@@ -130,7 +119,7 @@ bool XML::Parse(const char* text, uint32_t length)
         {
             if (!inTag)
             {
-                m_pending += c;
+                m_pending.Append(text + i, 1);
                 continue;
             }
             inTag = false;
@@ -140,22 +129,19 @@ bool XML::Parse(const char* text, uint32_t length)
                 DebugLog("Error parsing tag (%s)", std::string(tag).c_str());
                 return false;
             }
-            m_pending.clear();
+            m_pending.Clear();
         }
         else if (!inTag)
         {
             // The run of text up to the next bracket joins at once.
             uint32_t end = NextBracket(text, i + 1, length);
-            m_pending.append(text + i, end - i);
+            m_pending.Append(text + i, end - i);
             i = end - 1;
         }
     }
-    m_pending = TrimSuffix(m_pending, "\r\n");
-    TrimRightCharInPlace(m_pending, '\n');
-    TrimRightCharInPlace(m_pending, '\r');
-    TrimCharInPlace(m_pending, ' ');
+    m_pending.TidyForEnd();
     bool cutInsideTag = inTag && !endedInDeclaration;
-    if (m_current != nullptr || !m_pending.empty() || cutInsideTag)
+    if (m_current != nullptr || !m_pending.IsEmpty() || cutInsideTag)
     {
         DebugLog("TempTag Content is not empty");
         return false;
@@ -203,7 +189,7 @@ bool XML::ParseTagText(std::string_view tagText)
     }
     if (HoldsCommentMark(tagText))
         return true;
-    TidyPending(m_pending);
+    m_pending.TidyForTag();
 
     std::string_view tag = tagText;
     bool declaration = false;
@@ -316,10 +302,9 @@ bool XML::CloseCurrent(std::string_view type)
         DebugLog("mismatching closed tag! (%s != %s)", m_current->Type().c_str(), std::string(type).c_str());
         return false;
     }
-    bool blank = std::all_of(m_pending.begin(), m_pending.end(), [](char c) { return c == ' '; });
-    if (!m_current->IsCDATA() && !blank)
+    if (!m_current->IsCDATA() && !m_pending.IsBlank())
         JoinPendingText(*m_current);
-    m_pending.clear();
+    m_pending.Clear();
     XMLElement* closed = m_current;
     m_current = m_current->Parent();
     ElementComplete(closed);
@@ -335,21 +320,24 @@ void XML::SetParseRoot(XMLElement* element)
 // Only the new run is decoded: content joined before is stored decoded.
 void XML::JoinPendingText(XMLElement& element)
 {
-    if (m_pending.empty())
+    if (m_pending.IsEmpty())
     {
         if (element.IsCDATA())
             element.SetContent(element.Content(false), false);
         return;
     }
-    element.AppendContent(DecodeEntities(m_pending));
-    m_pending.clear();
+    m_decoded.clear();
+    AppendDecoded(m_decoded, m_pending.View());
+    element.AppendContent(m_decoded);
+    m_pending.Clear();
 }
 
 bool XML::ScanAttributes(std::string_view tag, XMLElement& element) const
 {
     // Every attribute holds an '=', so their count is an upper bound.
-    element.ReserveAttributes(static_cast<uint32_t>(std::count(tag.begin(), tag.end(), '=')),
-        static_cast<uint32_t>(tag.size()));
+    auto equals = static_cast<uint32_t>(std::count(tag.begin(), tag.end(), '='));
+    if (equals > 0)
+        element.ReserveAttributes(equals, static_cast<uint32_t>(tag.size()));
     if (ReadSimpleTag(tag, element))
         return true;
     // The general reading starts afresh.

@@ -2,7 +2,6 @@
 
 #include "Util/DebugLog.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace QZ::Strings
@@ -65,26 +64,26 @@ std::string EncodeEntities(const std::string& text)
 std::string DecodeEntities(std::string_view text)
 {
     std::string result;
-    result.reserve(text.size());
-    for (size_t pos = 0; pos < text.size();)
+    AppendDecoded(result, text);
+    return result;
+}
+
+void AppendDecoded(std::string& out, std::string_view text)
+{
+    out.reserve(out.size() + text.size());
+    size_t run = 0;
+    for (size_t pos = 0; pos < text.size(); ++pos)
     {
         char character = 0;
         size_t length = text[pos] == '&' ? MatchEntity(text, pos, character) : 0;
         if (length == 0)
-        {
-            result += text[pos++];
             continue;
-        }
-        result += character;
-        pos += length;
+        out.append(text.data() + run, pos - run);
+        out += character;
+        pos += length - 1;
+        run = pos + 1;
     }
-    return result;
-}
-
-bool IsPlainText(std::string_view text)
-{
-    return std::none_of(text.begin(), text.end(),
-        [](char c) { return c == '&' || c == '<' || c == '>' || c == '\'' || c == '"'; });
+    out.append(text.data() + run, text.size() - run);
 }
 
 std::string RecodeEntities(std::string_view text)
@@ -112,18 +111,6 @@ size_t FindNoCase(const std::string& text, const std::string& searched, size_t s
             return pos;
     }
     return std::string::npos;
-}
-
-bool SameText(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-    {
-        if (a[i] != b[i])
-            return false;
-    }
-    return true;
 }
 
 bool EqualsNoCase(const char* a, const char* b)

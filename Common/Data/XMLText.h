@@ -14,9 +14,20 @@ std::string EncodeEntities(const std::string& text);
 // become their characters. Anything else, numeric references and an '&'
 // that starts no entity included, stays as it is.
 std::string DecodeEntities(std::string_view text);
+// The same, appended to out.
+void AppendDecoded(std::string& out, std::string_view text);
 // True when the text holds none of the five characters above: it is its
 // own encoded and decoded form.
-bool IsPlainText(std::string_view text);
+inline bool IsPlainText(std::string_view text)
+{
+    for (char c : text)
+    {
+        if (c == '&' || c == '<' || c == '>' || c == '\'' || c == '"')
+            return false;
+    }
+    return true;
+}
+
 // EncodeEntities of DecodeEntities: the stored form of a value read from a file.
 std::string RecodeEntities(std::string_view text);
 
@@ -26,7 +37,18 @@ std::string ReplaceAllNoCase(const std::string& text, const std::string& searche
 // to the case of a-z; npos when there is none.
 size_t FindNoCase(const std::string& text, const std::string& searched, size_t start);
 // Equal texts, compared by a plain loop: most are a few bytes.
-bool SameText(std::string_view a, std::string_view b);
+inline bool SameText(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
 // Equal when the texts match without regard to the case of a-z.
 bool EqualsNoCase(const char* a, const char* b);
 char ToUpperClassic(char c);

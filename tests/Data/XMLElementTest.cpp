@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace QZ::Strings;
@@ -105,6 +106,56 @@ TEST(XMLElementAttributes, StoredEncodedAnsweredDecoded)
     EXPECT_EQ(element.Attribute("Name"), "");
     element.ClearAttributes();
     EXPECT_EQ(element.AttributeCount(), 0u);
+}
+
+// Short lists live inside the element, longer ones in a block of their own;
+// values replaced by longer ones move. A plain list of pairs is the model
+// through every growth, a copy and a clear.
+TEST(XMLElementAttributes, GrowingListsKeepEveryPairInOrder)
+{
+    XMLElement element("t");
+    std::vector<std::pair<std::string, std::string>> model;
+    auto set = [&](const std::string& name, const std::string& value) {
+        element.SetAttribute(name, value);
+        for (auto& pair : model)
+        {
+            if (pair.first == name)
+            {
+                pair.second = value;
+                return;
+            }
+        }
+        model.emplace_back(name, value);
+    };
+    auto matches = [&](const XMLElement& e) {
+        if (e.AttributeCount() != model.size())
+            return false;
+        for (uint32_t i = 0; i < model.size(); ++i)
+        {
+            if (e.AttributeName(i) != model[i].first || e.AttributeValue(i) != model[i].second ||
+                e.Attribute(model[i].first) != model[i].second)
+                return false;
+        }
+        return true;
+    };
+    for (int step = 0; step < 300; ++step)
+    {
+        std::string name = "n" + std::to_string(step % 37);
+        set(name, std::string(size_t(step % 23), char('a' + step % 26)) + (step % 5 == 0 ? "&\"" : ""));
+        ASSERT_TRUE(matches(element)) << "step " << step;
+    }
+    XMLElement copy("u");
+    copy.SetAttribute("old", "gone");
+    copy = element;
+    EXPECT_TRUE(matches(copy));
+    std::unique_ptr<XMLElement> clone(element.Clone(false));
+    EXPECT_TRUE(matches(*clone));
+
+    element.ClearAttributes();
+    model.clear();
+    set("after", "clear");
+    EXPECT_TRUE(matches(element));
+    EXPECT_EQ(copy.AttributeCount(), 37u);
 }
 
 TEST(XMLElementText, WritesIndentedLines)

@@ -87,9 +87,7 @@ void XMLAttributeList::Set(std::string_view name, std::string_view value)
     if (index == NotFound)
     {
         Reserve(1, static_cast<uint32_t>(name.size() + value.size()));
-        Entry& entry = Entries()[m_count++];
-        entry.name = Store(name);
-        entry.value = Store(value);
+        Append(name, value);
         return;
     }
     Span& held = Entries()[index].value;
@@ -113,12 +111,7 @@ void XMLAttributeList::Reserve(uint32_t count, uint32_t characters)
         capacity = std::max(m_count + count, 2 * capacity);
     uint32_t room = m_room;
     if (m_used + characters > room)
-    {
-        uint32_t live = 0;
-        for (uint32_t i = 0; i < m_count; ++i)
-            live += Entries()[i].name.length + Entries()[i].value.length;
-        room = std::max(live + characters, 2 * room);
-    }
+        room = std::max(CharacterCount() + characters, 2 * room);
     Reallocate(capacity, room);
 }
 
@@ -128,57 +121,74 @@ void XMLAttributeList::Clear()
     m_used = 0;
 }
 
+uint32_t XMLAttributeList::CharacterCount() const
+{
+    uint32_t characters = 0;
+    for (uint32_t i = 0; i < m_count; ++i)
+        characters += Entries()[i].name.length + Entries()[i].value.length;
+    return characters;
+}
+
 void XMLAttributeList::CopyFrom(const XMLAttributeList& other)
 {
-    Clear();
-    uint32_t characters = 0;
-    for (uint32_t i = 0; i < other.m_count; ++i)
-        characters += other.Entries()[i].name.length + other.Entries()[i].value.length;
-    Reserve(other.m_count, characters);
-    for (uint32_t i = 0; i < other.m_count; ++i)
+    uint32_t characters = other.CharacterCount();
+    if (other.m_count <= m_capacity && characters <= m_room)
     {
-        Entry& entry = Entries()[m_count++];
-        entry.name = Store(other.Name(i));
-        entry.value = Store(other.Value(i));
+        Clear();
+        for (uint32_t i = 0; i < other.m_count; ++i)
+            Append(other.Name(i), other.Value(i));
+        return;
     }
+    // The copy is built aside, so that a failing allocation leaves this list
+    // as it was.
+    XMLAttributeList copy;
+    copy.Reserve(other.m_count, characters);
+    for (uint32_t i = 0; i < other.m_count; ++i)
+        copy.Append(other.Name(i), other.Value(i));
+    Adopt(copy);
 }
 
 void XMLAttributeList::Reallocate(uint32_t capacity, uint32_t room)
 {
+    XMLAttributeList moved;
     size_t bytes = size_t(capacity) * sizeof(Entry) + room;
-    // A block that fits in the list is built aside, since the list's own
-    // may be the one being moved.
-    alignas(Entry) char aside[InlineBytes];
-    char* block = aside;
     if (bytes > InlineBytes)
-        block = static_cast<char*>(XMLElementPool::Instance().Allocate(bytes));
+        moved.m_block = static_cast<char*>(XMLElementPool::Instance().Allocate(bytes));
     else
         room = static_cast<uint32_t>(InlineBytes - size_t(capacity) * sizeof(Entry));
-    auto* entries = reinterpret_cast<Entry*>(block);
-    char* characters = block + size_t(capacity) * sizeof(Entry);
-    uint32_t used = 0;
-    auto store = [&](std::string_view text) {
-        Span span{used, static_cast<uint32_t>(text.size())};
-        CopyText(characters + used, text.data(), text.size());
-        used += span.length;
-        return span;
-    };
+    moved.m_capacity = capacity;
+    moved.m_room = room;
     for (uint32_t i = 0; i < m_count; ++i)
-    {
-        entries[i].name = store(Name(i));
-        entries[i].value = store(Value(i));
-    }
+        moved.Append(Name(i), Value(i));
+    Adopt(moved);
+}
+
+void XMLAttributeList::Adopt(XMLAttributeList& other)
+{
     if (!IsInline())
         XMLElementPool::Instance().Release(m_block, BlockBytes());
-    if (block == aside)
+    if (other.IsInline())
     {
-        std::memcpy(m_inline, aside, InlineBytes);
-        block = m_inline;
+        std::memcpy(m_inline, other.m_inline, InlineBytes);
+        m_block = m_inline;
     }
-    m_block = block;
-    m_capacity = capacity;
-    m_used = used;
-    m_room = room;
+    else
+    {
+        m_block = other.m_block;
+        other.m_block = other.m_inline;
+    }
+    m_count = other.m_count;
+    m_capacity = other.m_capacity;
+    m_used = other.m_used;
+    m_room = other.m_room;
+    other.m_count = other.m_capacity = other.m_used = other.m_room = 0;
+}
+
+void XMLAttributeList::Append(std::string_view name, std::string_view value)
+{
+    Entry& entry = Entries()[m_count++];
+    entry.name = Store(name);
+    entry.value = Store(value);
 }
 
 XMLAttributeList::Span XMLAttributeList::Store(std::string_view text)

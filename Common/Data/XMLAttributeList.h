@@ -52,11 +52,18 @@ private:
     char* Characters() const { return m_block + size_t(m_capacity) * sizeof(Entry); }
     std::string_view Text(Span span) const { return {Characters() + span.offset, span.length}; }
     size_t BlockBytes() const { return size_t(m_capacity) * sizeof(Entry) + m_room; }
+    // The characters of the names and values held, without those of
+    // replaced values.
+    uint32_t CharacterCount() const;
     // Replaces what is held by a copy of the other's attributes.
     void CopyFrom(const XMLAttributeList& other);
-    // Moves what is held, without the characters of replaced values, into a
-    // block of at least that many entries and characters.
+    // Moves what is held, compacted, into a block of at least that many
+    // entries and characters.
     void Reallocate(uint32_t capacity, uint32_t room);
+    // Takes over the other's attributes and block; the other is left empty.
+    void Adopt(XMLAttributeList& other);
+    // Adds an attribute; the room is there.
+    void Append(std::string_view name, std::string_view value);
     // Copies the text behind the characters used; the room is there.
     Span Store(std::string_view text);
 

@@ -214,28 +214,30 @@ std::vector<XMLElement*> XMLElement::ReleaseChildren()
 
 void XMLElement::RemoveAll()
 {
-    // Children are unlinked before they are deleted, so no destructor ever
-    // has descendants to delete and deep trees cost no stack. The elements
-    // still to delete are chained through their parent links, so deleting
-    // allocates nothing and cannot fail when memory is short.
-    XMLElement* pending = nullptr;
-    auto push = [&pending](decltype(m_children)& children) {
-        for (XMLElement* child : children)
-        {
-            child->m_parent = pending;
-            pending = child;
-        }
-        children.clear();
-    };
-    push(m_children);
-    m_attributes.Clear();
-    while (pending != nullptr)
+    // Each element is deleted once its children are, last child first: the
+    // reverse of document order, in which a new tree takes the blocks back
+    // from the pool, so that they stay in the order of memory. The walk
+    // goes down through the children lists and back up through the parent
+    // links, which it sets on the way down; it costs no stack and allocates
+    // nothing, so it cannot fail when memory is short.
+    XMLElement* element = this;
+    while (true)
     {
-        XMLElement* element = pending;
-        pending = element->m_parent;
-        push(element->m_children);
+        if (!element->m_children.empty())
+        {
+            XMLElement* child = element->m_children.back();
+            child->m_parent = element;
+            element = child;
+            continue;
+        }
+        if (element == this)
+            break;
+        XMLElement* parent = element->m_parent;
+        parent->m_children.pop_back();
         delete element;
+        element = parent;
     }
+    m_attributes.Clear();
 }
 
 uint32_t XMLElement::Depth() const

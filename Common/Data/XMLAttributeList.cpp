@@ -150,8 +150,16 @@ void XMLAttributeList::CopyFrom(const XMLAttributeList& other)
 
 void XMLAttributeList::Reallocate(uint32_t capacity, uint32_t room)
 {
-    XMLAttributeList moved;
     size_t bytes = size_t(capacity) * sizeof(Entry) + room;
+    if (bytes <= InlineBytes && IsInline() && m_count == 0)
+    {
+        // An empty list only lays out its own block anew.
+        m_capacity = capacity;
+        m_room = static_cast<uint32_t>(InlineBytes - size_t(capacity) * sizeof(Entry));
+        m_used = 0;
+        return;
+    }
+    XMLAttributeList moved;
     if (bytes > InlineBytes)
         moved.m_block = static_cast<char*>(XMLElementPool::Instance().Allocate(bytes));
     else

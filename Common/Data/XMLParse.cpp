@@ -311,8 +311,17 @@ bool XML::CloseCurrent(std::string_view type)
     return true;
 }
 
+// During a load the root joins the document when the parse succeeds, and a
+// later root replaces it; a tag parsed on its own joins its root at once,
+// as AddElement does.
 void XML::SetParseRoot(XMLElement* element)
 {
+    if (m_loadDepth == 0)
+    {
+        m_parseRoot = element;
+        InsertElement(element);
+        return;
+    }
     delete m_parseRoot;
     m_parseRoot = element;
 }

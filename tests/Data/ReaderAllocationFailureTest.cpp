@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <string>
 
 // Every allocation of a read may fail in turn: the read then fails as for a
@@ -120,6 +121,33 @@ TEST(ReaderAllocationFailure, FailedXMLReadsFreeTheElementBeingRead)
     };
     FailEachAllocation(read);
     AllocationSweep sweep = FailEachAllocation(read);
+    EXPECT_TRUE(sweep.finalSucceeded);
+    EXPECT_GT(sweep.failures, 0);
+    EXPECT_EQ(sweep.leaking, 0);
+}
+
+// Tags parsed one by one, outside a load, leave nothing behind, also when
+// memory runs out in the middle of one (ParseTag lets std::bad_alloc out).
+TEST(ReaderAllocationFailure, TagsParsedOnTheirOwnLeaveNoBlocks)
+{
+    auto parse = [] {
+        XML document;
+        try
+        {
+            for (const char* tag : {"Registry Caption=\"a value long enough for the heap\"", "Window/", "/Registry"})
+            {
+                if (!document.ParseTag(tag))
+                    return false;
+            }
+        }
+        catch (const std::bad_alloc&)
+        {
+            return false;
+        }
+        return document.FirstElement() != nullptr;
+    };
+    FailEachAllocation(parse);
+    AllocationSweep sweep = FailEachAllocation(parse);
     EXPECT_TRUE(sweep.finalSucceeded);
     EXPECT_GT(sweep.failures, 0);
     EXPECT_EQ(sweep.leaking, 0);

@@ -125,6 +125,17 @@ TEST(XMLReader, FailedLoadLeavesTheDocumentCleared)
     EXPECT_FALSE(document.LoadFromMemory(nullptr, 3));
 }
 
+// Outside a load the document owns each root as soon as its tag is read.
+TEST(XMLReader, TagsParsedOnTheirOwnJoinTheDocument)
+{
+    XML document;
+    for (const char* tag : {"a k='v'", "b/", "/a", "c/"})
+        EXPECT_TRUE(document.ParseTag(tag)) << tag;
+    EXPECT_EQ(Shape(document), "a k=v(b) | c");
+    document.Clear();
+    EXPECT_EQ(document.FirstElement(), nullptr);
+}
+
 TEST(XMLWriter, WritesHeaderDocTypeCommentsAndElements)
 {
     EXPECT_EQ(XML::HeaderLine(), "<?xml version='1.0' encoding='ISO-8859-1'?>");

@@ -144,21 +144,11 @@ void CGSGame::Exit()
 
 void CGSGame::InstallHooks(JREngine& world, CGSGame* game)
 {
-    ObjectFactory factory;
-    factory.Bind<&CGSGame::CreateObject>(game);
-    world.SetObjectFactory(factory);
-    TriggerHandler trigger;
-    trigger.Bind<&CGSGame::OnTrigger>(game);
-    world.SetTriggerHandler(trigger);
-    ::CollisionFilter filter;
-    filter.Bind<&CGSGame::CollisionFilter>(game);
-    world.SetCollisionFilter(filter);
-    CollisionHandler collision;
-    collision.Bind<&CGSGame::OnCollision>(game);
-    world.SetCollisionHandler(collision);
-    TileMoveHandler tileMove;
-    tileMove.Bind<&CGSGame::OnTileMove>(game);
-    world.SetTileMoveHandler(tileMove);
+    world.SetObjectFactory(MakeDelegate<&CGSGame::CreateObject>(game));
+    world.SetTriggerHandler(MakeDelegate<&CGSGame::OnTrigger>(game));
+    world.SetCollisionFilter(MakeDelegate<&CGSGame::CollisionFilter>(game));
+    world.SetCollisionHandler(MakeDelegate<&CGSGame::OnCollision>(game));
+    world.SetTileMoveHandler(MakeDelegate<&CGSGame::OnTileMove>(game));
 }
 
 void CGSGame::LoadLevel(const std::string& name)
@@ -181,11 +171,8 @@ void CGSGame::LoadLevel(const std::string& name)
     RoarCoolDown = 0;
     LastMoveDirection = 8;
     if (Raptor)
-    {
-        ObjectEventHandler removed;
-        removed.Bind<&CGSGame::OnRaptorRemoved>(this);
-        world.RegisterEventHandler(Raptor, ObjectEventKind::AboutToBeDeleted, removed);
-    }
+        world.RegisterEventHandler(Raptor, ObjectEventKind::AboutToBeDeleted,
+                                   MakeDelegate<&CGSGame::OnRaptorRemoved>(this));
     world.ActivateAllSections(true);
     if (Shake)
     {

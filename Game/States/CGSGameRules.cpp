@@ -64,12 +64,10 @@ CGSGame::GameObject* CGSGame::CreateObject(const std::string& type, int32_t x, i
         object = new Human;
         if (application)
         {
-            ObjectEventHandler killed;
-            killed.Bind<&CGSGame::OnHumanKilled>(this);
-            application->World.RegisterEventHandler(object, ObjectEventKind::Touched, killed);
-            ObjectEventHandler screamed;
-            screamed.Bind<&CGSGame::OnHumanScreamed>(this);
-            application->World.RegisterEventHandler(object, ObjectEventKind::Frightened, screamed);
+            application->World.RegisterEventHandler(object, ObjectEventKind::Touched,
+                                                    MakeDelegate<&CGSGame::OnHumanKilled>(this));
+            application->World.RegisterEventHandler(object, ObjectEventKind::Frightened,
+                                                    MakeDelegate<&CGSGame::OnHumanScreamed>(this));
         }
         ++HumansCreated;
     }
@@ -266,9 +264,7 @@ void CGSGame::SpawnPteros()
     auto* ptero = dynamic_cast<Ptero*>(world.SpawnObject("Ptero", x, y));
     if (!ptero)
         return;
-    ObjectEventHandler removed;
-    removed.Bind<&CGSGame::OnPteroRemoved>(this);
-    world.RegisterEventHandler(ptero, ObjectEventKind::AboutToBeDeleted, removed);
+    world.RegisterEventHandler(ptero, ObjectEventKind::AboutToBeDeleted, MakeDelegate<&CGSGame::OnPteroRemoved>(this));
     ptero->heading = heading;
     Pteros.push_back(ptero);
 }

@@ -40,12 +40,6 @@ constexpr Line Lines[] = {
 
 CGSDone::CGSDone() : Background(nullptr, nullptr) {}
 
-CGSDone::CGSDone(const CGSDone& other) : GameStateBase(other), Background(other.Background)
-{
-    Manager = nullptr;
-    Screen = nullptr;
-}
-
 ICloneAble* CGSDone::Clone() const
 {
     auto* clone = new CGSDone(*this);

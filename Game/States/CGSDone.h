@@ -12,7 +12,7 @@ public:
 
     CGSDone();
     // A copy without screen and manager; the background loads again.
-    CGSDone(const CGSDone& other);
+    CGSDone(const CGSDone& other) = default;
 
     ICloneAble* Clone() const override;
     void Init() override;

@@ -59,31 +59,6 @@ void StopTrample(Quellon2013& application)
 
 CGSGame::CGSGame() = default;
 
-CGSGame::CGSGame(const CGSGame& other) : GameStateBase(other)
-{
-    Raptor = other.Raptor;
-    RoarCoolDown = other.RoarCoolDown;
-    LastMoveDirection = other.LastMoveDirection;
-    FacingRight = other.FacingRight;
-    Goal = other.Goal;
-    Saved = other.Saved;
-    PteroMaximum = other.PteroMaximum;
-    HumansCreated = other.HumansCreated;
-    HumansKilled = other.HumansKilled;
-    TutorText = other.TutorText;
-    BannerChain = other.BannerChain;
-    BannerPosition = other.BannerPosition;
-    Won = other.Won;
-    Failed = other.Failed;
-    FailReason = other.FailReason;
-    LevelNumber = other.LevelNumber;
-    Shake = other.Shake;
-    QueuedSounds = other.QueuedSounds;
-    Pteros = other.Pteros;
-    Manager = nullptr;
-    Screen = nullptr;
-}
-
 CGSGame::~CGSGame()
 {
     if (g_game == this)

@@ -62,7 +62,7 @@ public:
 
     CGSGame();
     // A copy without screen and manager.
-    CGSGame(const CGSGame& other);
+    CGSGame(const CGSGame& other) = default;
     ~CGSGame() override;
 
     ICloneAble* Clone() const override;

@@ -28,12 +28,6 @@ void Queue(const char* request, const char* state)
 
 CGSMenu::CGSMenu() : Background(nullptr, nullptr) {}
 
-CGSMenu::CGSMenu(const CGSMenu& other) : GameStateBase(other), Menu(other.Menu), Background(other.Background)
-{
-    Manager = nullptr;
-    Screen = nullptr;
-}
-
 ICloneAble* CGSMenu::Clone() const
 {
     auto* clone = new CGSMenu(*this);

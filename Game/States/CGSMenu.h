@@ -15,7 +15,7 @@ public:
 
     CGSMenu();
     // A copy without screen and manager; the background loads again.
-    CGSMenu(const CGSMenu& other);
+    CGSMenu(const CGSMenu& other) = default;
 
     ICloneAble* Clone() const override;
     void Init() override;

@@ -29,13 +29,6 @@ void QueuePop()
 }
 }
 
-CGSOptions::CGSOptions(const CGSOptions& other)
-    : GameStateBase(other), Menu(other.Menu), Capturing(other.Capturing)
-{
-    Manager = nullptr;
-    Screen = nullptr;
-}
-
 ICloneAble* CGSOptions::Clone() const
 {
     auto* clone = new CGSOptions(*this);

@@ -25,7 +25,7 @@ public:
 
     CGSOptions() = default;
     // A copy without screen and manager.
-    CGSOptions(const CGSOptions& other);
+    CGSOptions(const CGSOptions& other) = default;
 
     ICloneAble* Clone() const override;
     void Init() override;

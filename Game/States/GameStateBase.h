@@ -8,5 +8,13 @@
 class GameStateBase : public GUIGameState, public EventListener<GUI::OutputEvent>
 {
 public:
+    GameStateBase() = default;
+    // A copy without screen and manager, which the stack gives it when pushed.
+    GameStateBase(const GameStateBase& other) : GUIGameState(other), EventListener<GUI::OutputEvent>(other)
+    {
+        Manager = nullptr;
+        Screen = nullptr;
+    }
+
     bool ProcessEvent(const GUI::OutputEvent& event) override { return ProcessOutputEvent(event); }
 };

@@ -85,9 +85,6 @@ void CGSGame::Init()
         return;
     application->NextMusic = "ingame.ogg";
     g_game = this;
-    Won = Failed = Shake = false;
-    FacingRight = true;
-    HumansKilled = HumansCreated = PteroMaximum = 0;
     JREngine& world = application->World;
     InstallHooks(world, this);
     RegisterScriptFunctions(world);

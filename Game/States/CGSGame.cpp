@@ -4,6 +4,7 @@
 #include "Actors/GameTileFlags.h"
 #include "GameLog.h"
 #include "Quellon2013.h"
+#include "States/KeyTests.h"
 
 #include "App/VInput.h"
 #include "App/VSound.h"
@@ -48,6 +49,11 @@ const char* ScreamImage(uint32_t direction)
     case 2: return "Scream.D";
     default: return nullptr;
     }
+}
+
+bool RoarPressed(Vantor::VInput* input)
+{
+    return FirstPressed(input, {BoundAction(CGSGame::RoarAction)});
 }
 
 void StopTrample(Quellon2013& application)
@@ -207,13 +213,6 @@ void CGSGame::PlayQueuedSounds()
     QueuedSounds.clear();
 }
 
-bool CGSGame::RoarPressed(Vantor::VInput* input) const
-{
-    Quellon2013* application = Quellon2013::Instance();
-    return input && application &&
-           input->ReleasedVKeyPressed(static_cast<uint32_t>(application->GetKeyBinding(RoarAction)));
-}
-
 void CGSGame::Update(float seconds)
 {
     Quellon2013* application = Quellon2013::Instance();
@@ -221,12 +220,12 @@ void CGSGame::Update(float seconds)
         return;
     PlayQueuedSounds();
     Vantor::VInput* input = application->InputService();
-    if (input && input->ReleasedKeyPressed(KeyN))
+    if (FirstPressed(input, {KeyCode(KeyN)}))
     {
         NextLevel();
         return;
     }
-    if (input && input->ReleasedKeyPressed(KeyEscape))
+    if (FirstPressed(input, {KeyCode(MenuKeys::Escape)}))
     {
         EventQueue::Instance().QueueEvent("App.PushState", "GSOptions( Submenu=1 )", 0, 0, 0, 0);
         return;

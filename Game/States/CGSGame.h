@@ -49,7 +49,6 @@ public:
     static constexpr int32_t ScreamSpeed = 250;
     static constexpr int32_t ScreamRise = 20;
     static constexpr int32_t KeyN = 49;
-    static constexpr int32_t KeyEscape = 1;
     // Key binding actions.
     enum Action : int32_t
     {
@@ -146,7 +145,6 @@ private:
     void SteerRaptor(JREngine& world, Vantor::VInput* input, float seconds);
     void Roar(JREngine& world);
     void StartBanner();
-    bool RoarPressed(Vantor::VInput* input) const;
 };
 
 // Draws the level's layers and objects for a view.

@@ -32,21 +32,14 @@ int Finish(lua_State* L)
     return 0;
 }
 
-int ScriptMapGoal(lua_State* L)
+// Sets the game's count ("MapGoal", "Ptero") from the argument.
+template <int32_t CGSGame::*Count>
+int ScriptCount(lua_State* L)
 {
-    int32_t goal = 0;
+    int32_t count = 0;
     CGSGame* game = CGSGame::Game();
-    if (game && CountArgument(L, goal))
-        game->Goal = goal;
-    return Finish(L);
-}
-
-int ScriptPtero(lua_State* L)
-{
-    int32_t maximum = 0;
-    CGSGame* game = CGSGame::Game();
-    if (game && CountArgument(L, maximum))
-        game->PteroMaximum = maximum;
+    if (game && CountArgument(L, count))
+        game->*Count = count;
     return Finish(L);
 }
 
@@ -73,8 +66,8 @@ int ScriptTutorText(lua_State* L)
 
 void CGSGame::RegisterScriptFunctions(CLuaInstance& lua)
 {
-    lua.RegisterFunction(&ScriptMapGoal, "MapGoal");
+    lua.RegisterFunction(&ScriptCount<&CGSGame::Goal>, "MapGoal");
     lua.RegisterFunction(&ScriptMapShake, "MapShake");
     lua.RegisterFunction(&ScriptTutorText, "TutorText");
-    lua.RegisterFunction(&ScriptPtero, "Ptero");
+    lua.RegisterFunction(&ScriptCount<&CGSGame::PteroMaximum>, "Ptero");
 }

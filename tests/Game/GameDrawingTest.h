@@ -70,6 +70,8 @@ class GameDrawingTest : public ::testing::Test
 {
 protected:
     static constexpr const char* Tileset = "GameDrawing.Tiles";
+    static constexpr const char* ProjectPath = QZ_TEST_OUT "/game_drawing.assetproject";
+    static constexpr const char* LevelPath = QZ_TEST_OUT "/game_drawing.dat";
 
     struct Layer
     {
@@ -90,7 +92,7 @@ protected:
 
     GameDrawingTest() : app(std::make_unique<Application>(&renderer))
     {
-        FILE* file = std::fopen("game_drawing.assetproject", "wb");
+        FILE* file = std::fopen(ProjectPath, "wb");
         std::fputs(
             "<?xml version='1.0' encoding='ISO-8859-1'?>\r\n<AssetProject>\r\n"
             "<AssetGroup Type=\"ImageSection\"><Section Name=\"GameDrawing.Tile.0\" />"
@@ -106,7 +108,7 @@ protected:
             "</Tileset></AssetGroup>\r\n</AssetProject>\r\n",
             file);
         std::fclose(file);
-        EXPECT_TRUE(Vantor::Asset::VAssetLoader::Instance().LoadProject("game_drawing.assetproject"));
+        EXPECT_TRUE(Vantor::Asset::VAssetLoader::Instance().LoadProject(ProjectPath));
         EXPECT_TRUE(app->CreateAssets());
         for (int32_t n = 0; n < 3; ++n)
             Install(Vantor::Asset::AssetImageSection, ("GameDrawing.Tile." + std::to_string(n)).c_str(), "Section",
@@ -149,11 +151,11 @@ protected:
             map.records.emplace_back(record);
         }
         const ByteBuffer bytes = map.ToBytes();
-        FILE* out = std::fopen("game_drawing.dat", "wb");
+        FILE* out = std::fopen(LevelPath, "wb");
         ASSERT_TRUE(out);
         std::fwrite(bytes.Data(), 1, bytes.Size(), out);
         std::fclose(out);
-        app->World.LoadMap("game_drawing.dat", "Main", "Player");
+        app->World.LoadMap(LevelPath, "Main", "Player");
         renderer.calls.clear();
         renderer.draws.clear();
     }

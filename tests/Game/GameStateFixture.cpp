@@ -1,4 +1,5 @@
 #include "GameStateFixture.h"
+#include "FixedUpdates.h"
 #include "MapFixtures.h"
 
 #include "Data/Environment.h"
@@ -165,13 +166,7 @@ void GameStateTest::RunFrames(uint32_t count, float seconds)
 {
     for (uint32_t i = 0; i < count; ++i, ++frame)
     {
-        fixedTime += seconds;
-        while (fixedTime >= 0.05f)
-        {
-            fixedTime -= 0.05f;
-            game.FixedUpdate();
-            game.FixedUpdate();
-        }
+        RunFixedUpdates(game, fixedTime, seconds);
         script.StartFrame(frame);
         game.Update(seconds);
         EventQueue::Instance().ProcessEvents();

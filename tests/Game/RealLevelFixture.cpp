@@ -1,4 +1,5 @@
 #include "RealLevelFixture.h"
+#include "FixedUpdates.h"
 
 #include "Data/Environment.h"
 #include "Data/EventQueue.h"
@@ -79,13 +80,7 @@ void RealLevelTest::Schedule(const std::vector<InputStep>& steps, float seconds)
 
 void RealLevelTest::RunFrame(float seconds)
 {
-    fixedTime += seconds;
-    while (fixedTime >= 0.05f)
-    {
-        fixedTime -= 0.05f;
-        game.FixedUpdate();
-        game.FixedUpdate();
-    }
+    RunFixedUpdates(game, fixedTime, seconds);
     script.StartFrame(frame++);
     game.Update(seconds);
     EventQueue::Instance().ProcessEvents();

@@ -13,11 +13,10 @@ using QZ::Strings::AppendDecoded;
 using QZ::Strings::FindChar;
 using QZ::Strings::HoldsCommentMark;
 using QZ::Strings::IsBareType;
-using QZ::Strings::IsPlainText;
 using QZ::Strings::IsWhite;
 using QZ::Strings::ReadSimpleTag;
-using QZ::Strings::RecodeEntities;
 using QZ::Strings::SameText;
+using QZ::Strings::SetReadAttribute;
 using QZ::Strings::SubStr;
 using QZ::Strings::Unquote;
 using QZ::Strings::XMLElement;
@@ -417,9 +416,6 @@ bool XML::StoreAttribute(std::string_view text, XMLElement& element) const
     }
     std::string_view name = Unquote(text.substr(0, equals));
     std::string_view value = Unquote(text.substr(equals + 1));
-    if (IsPlainText(value))
-        element.SetEncodedAttribute(name, value);
-    else
-        element.SetEncodedAttribute(name, RecodeEntities(value));
+    SetReadAttribute(element, name, value);
     return true;
 }

@@ -71,6 +71,14 @@ bool IsBareType(std::string_view tag)
     return true;
 }
 
+void SetReadAttribute(XMLElement& element, std::string_view name, std::string_view value)
+{
+    if (IsPlainText(value))
+        element.SetEncodedAttribute(name, value);
+    else
+        element.SetEncodedAttribute(name, EncodeEntities(DecodeEntities(value)));
+}
+
 bool ReadSimpleTag(std::string_view tag, XMLElement& element)
 {
     size_t i = 0;
@@ -95,11 +103,7 @@ bool ReadSimpleTag(std::string_view tag, XMLElement& element)
         size_t close = FindChar(tag, tag[value], value + 1);
         if (close == std::string_view::npos || (close + 1 < tag.size() && tag[close + 1] != ' '))
             return false;
-        std::string_view unquoted = Unquote(tag.substr(value, close + 1 - value));
-        if (IsPlainText(unquoted))
-            element.SetEncodedAttribute(tag.substr(name, equals - name), unquoted);
-        else
-            element.SetEncodedAttribute(tag.substr(name, equals - name), RecodeEntities(unquoted));
+        SetReadAttribute(element, tag.substr(name, equals - name), Unquote(tag.substr(value, close + 1 - value)));
         i = close + 1;
         while (i < tag.size() && tag[i] == ' ')
             ++i;

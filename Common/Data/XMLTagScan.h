@@ -43,6 +43,10 @@ inline std::string_view Unquote(std::string_view text)
     return text;
 }
 
+// Sets the attribute to a value as read from a file, stored in its encoded
+// form; a value that holds no entity and no character to encode is stored
+// without a copy.
+void SetReadAttribute(XMLElement& element, std::string_view name, std::string_view value);
 // Reads a tag of the common form in one pass: a type, then attributes
 // name="value" or name='value', one space after the type and spaces after
 // each attribute. Sets the type and the attributes as the general reading

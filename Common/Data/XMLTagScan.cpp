@@ -12,11 +12,10 @@ namespace QZ::Strings
 {
 namespace
 {
-// What ends a type or an attribute name of the common form.
+// What ends an attribute name of the common form.
 constexpr std::array<bool, 256> NameStops = [] {
-    std::array<bool, 256> stops{};
-    for (unsigned char c : {' ', '\t', '\r', '\n', '"', '\'', '='})
-        stops[c] = true;
+    std::array<bool, 256> stops = ScanStops;
+    stops['='] = true;
     return stops;
 }();
 
@@ -65,7 +64,7 @@ bool IsBareType(std::string_view tag)
 {
     for (char c : tag)
     {
-        if (IsWhite(c) || c == '"' || c == '\'')
+        if (IsScanStop(c))
             return false;
     }
     return true;
@@ -83,7 +82,7 @@ bool ReadSimpleTag(std::string_view tag, XMLElement& element)
 {
     size_t i = 0;
     // A type may hold "=", an attribute name may not.
-    while (i < tag.size() && (!IsNameStop(tag[i]) || tag[i] == '='))
+    while (i < tag.size() && !IsScanStop(tag[i]))
         ++i;
     if (i == 0 || (i < tag.size() && tag[i] != ' '))
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 #include "Data/XMLElement.h"
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 
@@ -28,6 +29,18 @@ bool HoldsCommentMark(std::string_view text);
 inline bool IsWhite(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// White space and quotes: where the attribute scan stops.
+inline constexpr std::array<bool, 256> ScanStops = [] {
+    std::array<bool, 256> stops{};
+    for (unsigned char c : {' ', '\t', '\r', '\n', '"', '\''})
+        stops[c] = true;
+    return stops;
+}();
+inline bool IsScanStop(char c)
+{
+    return ScanStops[static_cast<unsigned char>(c)];
 }
 
 // No white space and no quote: the tag is one type name.

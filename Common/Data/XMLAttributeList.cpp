@@ -10,6 +10,18 @@ namespace QZ::Strings
 {
 namespace
 {
+// Copies a text of one to two words as its first and its last word, which
+// overlap in the middle.
+template <typename Word>
+void CopyEnds(char* to, const char* from, size_t length)
+{
+    Word head, tail;
+    std::memcpy(&head, from, sizeof(Word));
+    std::memcpy(&tail, from + length - sizeof(Word), sizeof(Word));
+    std::memcpy(to, &head, sizeof(Word));
+    std::memcpy(to + length - sizeof(Word), &tail, sizeof(Word));
+}
+
 // Most names and values are a few bytes: these are copied by fixed-size
 // moves that overlap in the middle, without a library call.
 void CopyText(char* to, const char* from, size_t length)
@@ -20,19 +32,11 @@ void CopyText(char* to, const char* from, size_t length)
     }
     else if (length >= 8)
     {
-        uint64_t head, tail;
-        std::memcpy(&head, from, 8);
-        std::memcpy(&tail, from + length - 8, 8);
-        std::memcpy(to, &head, 8);
-        std::memcpy(to + length - 8, &tail, 8);
+        CopyEnds<uint64_t>(to, from, length);
     }
     else if (length >= 4)
     {
-        uint32_t head, tail;
-        std::memcpy(&head, from, 4);
-        std::memcpy(&tail, from + length - 4, 4);
-        std::memcpy(to, &head, 4);
-        std::memcpy(to + length - 4, &tail, 4);
+        CopyEnds<uint32_t>(to, from, length);
     }
     else if (length > 0)
     {

@@ -139,16 +139,14 @@ void XMLAttributeList::CopyFrom(const XMLAttributeList& other)
     if (other.m_count <= m_capacity && characters <= m_room)
     {
         Clear();
-        for (uint32_t i = 0; i < other.m_count; ++i)
-            Append(other.Name(i), other.Value(i));
+        AppendAll(other);
         return;
     }
     // The copy is built aside, so that a failing allocation leaves this list
     // as it was.
     XMLAttributeList copy;
     copy.Reserve(other.m_count, characters);
-    for (uint32_t i = 0; i < other.m_count; ++i)
-        copy.Append(other.Name(i), other.Value(i));
+    copy.AppendAll(other);
     Adopt(copy);
 }
 
@@ -170,8 +168,7 @@ void XMLAttributeList::Reallocate(uint32_t capacity, uint32_t room)
         room = static_cast<uint32_t>(InlineBytes - size_t(capacity) * sizeof(Entry));
     moved.m_capacity = capacity;
     moved.m_room = room;
-    for (uint32_t i = 0; i < m_count; ++i)
-        moved.Append(Name(i), Value(i));
+    moved.AppendAll(*this);
     Adopt(moved);
 }
 
@@ -201,6 +198,12 @@ void XMLAttributeList::Append(std::string_view name, std::string_view value)
     Entry& entry = Entries()[m_count++];
     entry.name = Store(name);
     entry.value = Store(value);
+}
+
+void XMLAttributeList::AppendAll(const XMLAttributeList& other)
+{
+    for (uint32_t i = 0; i < other.m_count; ++i)
+        Append(other.Name(i), other.Value(i));
 }
 
 XMLAttributeList::Span XMLAttributeList::Store(std::string_view text)

@@ -160,13 +160,9 @@ const char* CFormatBMP::GetFilter()
 
 bool CFormatBMP::IsFileOfType(const char* path)
 {
-    if (const FileProbe* probe = FileProbe::For(path))
-        return probe->headBytes >= 2 && probe->head[0] == 'B' && probe->head[1] == 'M';
-    QZ::IO::FileStream file(path, 1);
-    if (!file.IsGood())
-        return false;
-    uint8_t magic[2] = {};
-    return file.ReadBlock(magic, 2) == 2 && magic[0] == 'B' && magic[1] == 'M';
+    std::optional<FileProbe> own;
+    const FileProbe& probe = FileProbe::Of(path, own);
+    return probe.headBytes >= 2 && probe.head[0] == 'B' && probe.head[1] == 'M';
 }
 
 bool CFormatBMP::CanSave(const ImageData* image)

@@ -142,13 +142,9 @@ const char* CFormatIGF::GetFilter()
 
 bool CFormatIGF::IsFileOfType(const char* path)
 {
-    if (const FileProbe* probe = FileProbe::For(path))
-        return probe->headBytes >= 1 && IsKind(probe->head[0]);
-    QZ::IO::FileStream file(path, 1);
-    if (!file.IsGood())
-        return false;
-    uint8_t kind = 0;
-    return file.ReadBlock(&kind, 1) == 1 && IsKind(kind);
+    std::optional<FileProbe> own;
+    const FileProbe& probe = FileProbe::Of(path, own);
+    return probe.headBytes >= 1 && IsKind(probe.head[0]);
 }
 
 bool CFormatIGF::SupportsSets(bool sets)

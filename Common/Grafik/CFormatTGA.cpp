@@ -97,13 +97,11 @@ const char* CFormatTGA::GetFilter()
 
 bool CFormatTGA::IsFileOfType(const char* path)
 {
-    const FileProbe* walk = FileProbe::For(path);
     std::optional<FileProbe> own;
-    if (!walk)
-        walk = &own.emplace(path);
-    if (!walk->opened)
+    const FileProbe& probe = FileProbe::Of(path, own);
+    if (!probe.opened)
         return false;
-    if (walk->tailBytes == sizeof walk->tail && std::memcmp(walk->tail + 8, "TRUEVISION-XFILE", 16) == 0)
+    if (probe.tailBytes == sizeof probe.tail && std::memcmp(probe.tail + 8, "TRUEVISION-XFILE", 16) == 0)
         return true;
     return EndsWithNoCase(path, "TGA");
 }

@@ -24,6 +24,13 @@ const FileProbe* FileProbe::For(const char* name)
     return t_walkProbe && name && t_walkProbe->path == name ? t_walkProbe : nullptr;
 }
 
+const FileProbe& FileProbe::Of(const char* name, std::optional<FileProbe>& own)
+{
+    if (const FileProbe* walk = For(name))
+        return *walk;
+    return own.emplace(name);
+}
+
 QZ::IO::FileStream FileProbe::Open(const char* name)
 {
     const FileProbe* walk = For(name);

@@ -2,6 +2,7 @@
 #include "Data/FileStream.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // What the format manager reads of a file once per walk over the plug-ins:
@@ -15,6 +16,8 @@ struct FileProbe
 
     // The walk's probe when it is for this path, else null.
     static const FileProbe* For(const char* path);
+    // The walk's probe for this path, else one read now into own.
+    static const FileProbe& Of(const char* path, std::optional<FileProbe>& own);
     // The walk's open file for this path, at its start, else the file
     // opened anew for reading.
     static QZ::IO::FileStream Open(const char* path);

@@ -51,26 +51,26 @@ bool PugixmlParseOnce(const std::string& text)
 
 // Each side parses once untimed first, so that neither is measured on a heap
 // left cold or warm by the benchmark before it.
-void ParseIntoTree(benchmark::State& state)
+void MeasureParse(benchmark::State& state, bool (*parse)(const std::string&))
 {
     const std::string& text = ProjectText();
-    if (!ParseOnce(text))
+    if (!parse(text))
         state.SkipWithError("the document does not parse");
     for (auto _ : state)
-        benchmark::DoNotOptimize(ParseOnce(text));
+        benchmark::DoNotOptimize(parse(text));
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
+void ParseIntoTree(benchmark::State& state)
+{
+    MeasureParse(state, ParseOnce);
 }
 BENCHMARK(ParseIntoTree)->Unit(benchmark::kMillisecond);
 
 // The peer: pugixml's parse of the same bytes into its own tree.
 void PugixmlLoadBuffer(benchmark::State& state)
 {
-    const std::string& text = ProjectText();
-    if (!PugixmlParseOnce(text))
-        state.SkipWithError("the document does not parse");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(PugixmlParseOnce(text));
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+    MeasureParse(state, PugixmlParseOnce);
 }
 BENCHMARK(PugixmlLoadBuffer)->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,18 @@ namespace QZ::Strings
 {
 namespace
 {
+// Copies a text of one to two words as its first and its last word, which
+// overlap in the middle.
+template <typename Word>
+void CopyEnds(char* to, const char* from, size_t length)
+{
+    Word head, tail;
+    std::memcpy(&head, from, sizeof(Word));
+    std::memcpy(&tail, from + length - sizeof(Word), sizeof(Word));
+    std::memcpy(to, &head, sizeof(Word));
+    std::memcpy(to + length - sizeof(Word), &tail, sizeof(Word));
+}
+
 // Most names and values are a few bytes: these are copied by fixed-size
 // moves that overlap in the middle, without a library call.
 void CopyText(char* to, const char* from, size_t length)
@@ -20,19 +32,11 @@ void CopyText(char* to, const char* from, size_t length)
     }
     else if (length >= 8)
     {
-        uint64_t head, tail;
-        std::memcpy(&head, from, 8);
-        std::memcpy(&tail, from + length - 8, 8);
-        std::memcpy(to, &head, 8);
-        std::memcpy(to + length - 8, &tail, 8);
+        CopyEnds<uint64_t>(to, from, length);
     }
     else if (length >= 4)
     {
-        uint32_t head, tail;
-        std::memcpy(&head, from, 4);
-        std::memcpy(&tail, from + length - 4, 4);
-        std::memcpy(to, &head, 4);
-        std::memcpy(to + length - 4, &tail, 4);
+        CopyEnds<uint32_t>(to, from, length);
     }
     else if (length > 0)
     {
@@ -135,16 +139,14 @@ void XMLAttributeList::CopyFrom(const XMLAttributeList& other)
     if (other.m_count <= m_capacity && characters <= m_room)
     {
         Clear();
-        for (uint32_t i = 0; i < other.m_count; ++i)
-            Append(other.Name(i), other.Value(i));
+        AppendAll(other);
         return;
     }
     // The copy is built aside, so that a failing allocation leaves this list
     // as it was.
     XMLAttributeList copy;
     copy.Reserve(other.m_count, characters);
-    for (uint32_t i = 0; i < other.m_count; ++i)
-        copy.Append(other.Name(i), other.Value(i));
+    copy.AppendAll(other);
     Adopt(copy);
 }
 
@@ -166,8 +168,7 @@ void XMLAttributeList::Reallocate(uint32_t capacity, uint32_t room)
         room = static_cast<uint32_t>(InlineBytes - size_t(capacity) * sizeof(Entry));
     moved.m_capacity = capacity;
     moved.m_room = room;
-    for (uint32_t i = 0; i < m_count; ++i)
-        moved.Append(Name(i), Value(i));
+    moved.AppendAll(*this);
     Adopt(moved);
 }
 
@@ -197,6 +198,12 @@ void XMLAttributeList::Append(std::string_view name, std::string_view value)
     Entry& entry = Entries()[m_count++];
     entry.name = Store(name);
     entry.value = Store(value);
+}
+
+void XMLAttributeList::AppendAll(const XMLAttributeList& other)
+{
+    for (uint32_t i = 0; i < other.m_count; ++i)
+        Append(other.Name(i), other.Value(i));
 }
 
 XMLAttributeList::Span XMLAttributeList::Store(std::string_view text)

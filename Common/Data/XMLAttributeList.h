@@ -64,6 +64,8 @@ private:
     void Adopt(XMLAttributeList& other);
     // Adds an attribute; the room is there.
     void Append(std::string_view name, std::string_view value);
+    // Adds the other's attributes, compacted; the room is there.
+    void AppendAll(const XMLAttributeList& other);
     // Copies the text behind the characters used; the room is there.
     Span Store(std::string_view text);
 

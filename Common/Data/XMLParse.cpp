@@ -5,19 +5,17 @@
 #include "Util/DebugLog.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <memory>
 
-using QZ::Strings::AppendDecoded;
 using QZ::Strings::FindChar;
 using QZ::Strings::HoldsCommentMark;
 using QZ::Strings::IsBareType;
-using QZ::Strings::IsPlainText;
+using QZ::Strings::IsScanStop;
 using QZ::Strings::IsWhite;
 using QZ::Strings::ReadSimpleTag;
-using QZ::Strings::RecodeEntities;
 using QZ::Strings::SameText;
+using QZ::Strings::SetReadAttribute;
 using QZ::Strings::SubStr;
 using QZ::Strings::Unquote;
 using QZ::Strings::XMLElement;
@@ -28,14 +26,6 @@ bool StartsWith(std::string_view text, std::string_view prefix)
 {
     return text.size() >= prefix.size() && SameText(text.substr(0, prefix.size()), prefix);
 }
-
-// The characters the attribute scan stops at: white space and quotes.
-constexpr std::array<bool, 256> ScanStops = [] {
-    std::array<bool, 256> stops{};
-    for (unsigned char c : {' ', '\t', '\r', '\n', '"', '\''})
-        stops[c] = true;
-    return stops;
-}();
 
 // Where the blank at i ends: a run of white space that holds a tab or a line
 // break counts as one blank, so a tag may run over several lines; a plain
@@ -335,9 +325,7 @@ void XML::JoinPendingText(XMLElement& element)
             element.SetContent(element.Content(false), false);
         return;
     }
-    m_decoded.clear();
-    AppendDecoded(m_decoded, m_pending.View());
-    element.AppendContent(m_decoded);
+    element.AppendContent(m_pending.View());
     m_pending.Clear();
 }
 
@@ -356,7 +344,7 @@ bool XML::ScanAttributes(std::string_view tag, XMLElement& element) const
     for (size_t i = 0; i < tag.size(); ++i)
     {
         char c = tag[i];
-        if (!ScanStops[static_cast<unsigned char>(c)])
+        if (!IsScanStop(c))
             continue;
         if (c == '"' || c == '\'')
         {
@@ -417,9 +405,6 @@ bool XML::StoreAttribute(std::string_view text, XMLElement& element) const
     }
     std::string_view name = Unquote(text.substr(0, equals));
     std::string_view value = Unquote(text.substr(equals + 1));
-    if (IsPlainText(value))
-        element.SetEncodedAttribute(name, value);
-    else
-        element.SetEncodedAttribute(name, RecodeEntities(value));
+    SetReadAttribute(element, name, value);
     return true;
 }

@@ -12,11 +12,10 @@ namespace QZ::Strings
 {
 namespace
 {
-// What ends a type or an attribute name of the common form.
+// What ends an attribute name of the common form.
 constexpr std::array<bool, 256> NameStops = [] {
-    std::array<bool, 256> stops{};
-    for (unsigned char c : {' ', '\t', '\r', '\n', '"', '\'', '='})
-        stops[c] = true;
+    std::array<bool, 256> stops = ScanStops;
+    stops['='] = true;
     return stops;
 }();
 
@@ -65,17 +64,25 @@ bool IsBareType(std::string_view tag)
 {
     for (char c : tag)
     {
-        if (IsWhite(c) || c == '"' || c == '\'')
+        if (IsScanStop(c))
             return false;
     }
     return true;
+}
+
+void SetReadAttribute(XMLElement& element, std::string_view name, std::string_view value)
+{
+    if (IsPlainText(value))
+        element.SetEncodedAttribute(name, value);
+    else
+        element.SetEncodedAttribute(name, EncodeEntities(DecodeEntities(value)));
 }
 
 bool ReadSimpleTag(std::string_view tag, XMLElement& element)
 {
     size_t i = 0;
     // A type may hold "=", an attribute name may not.
-    while (i < tag.size() && (!IsNameStop(tag[i]) || tag[i] == '='))
+    while (i < tag.size() && !IsScanStop(tag[i]))
         ++i;
     if (i == 0 || (i < tag.size() && tag[i] != ' '))
         return false;
@@ -95,11 +102,7 @@ bool ReadSimpleTag(std::string_view tag, XMLElement& element)
         size_t close = FindChar(tag, tag[value], value + 1);
         if (close == std::string_view::npos || (close + 1 < tag.size() && tag[close + 1] != ' '))
             return false;
-        std::string_view unquoted = Unquote(tag.substr(value, close + 1 - value));
-        if (IsPlainText(unquoted))
-            element.SetEncodedAttribute(tag.substr(name, equals - name), unquoted);
-        else
-            element.SetEncodedAttribute(tag.substr(name, equals - name), RecodeEntities(unquoted));
+        SetReadAttribute(element, tag.substr(name, equals - name), Unquote(tag.substr(value, close + 1 - value)));
         i = close + 1;
         while (i < tag.size() && tag[i] == ' ')
             ++i;

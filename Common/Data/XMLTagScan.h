@@ -1,6 +1,7 @@
 #pragma once
 #include "Data/XMLElement.h"
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 
@@ -30,6 +31,18 @@ inline bool IsWhite(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// White space and quotes: where the attribute scan stops.
+inline constexpr std::array<bool, 256> ScanStops = [] {
+    std::array<bool, 256> stops{};
+    for (unsigned char c : {' ', '\t', '\r', '\n', '"', '\''})
+        stops[c] = true;
+    return stops;
+}();
+inline bool IsScanStop(char c)
+{
+    return ScanStops[static_cast<unsigned char>(c)];
+}
+
 // No white space and no quote: the tag is one type name.
 bool IsBareType(std::string_view tag);
 // The attribute name or value without one pair of double quotes around it,
@@ -43,6 +56,10 @@ inline std::string_view Unquote(std::string_view text)
     return text;
 }
 
+// Sets the attribute to a value as read from a file, stored in its encoded
+// form; a value that holds no entity and no character to encode is stored
+// without a copy.
+void SetReadAttribute(XMLElement& element, std::string_view name, std::string_view value);
 // Reads a tag of the common form in one pass: a type, then attributes
 // name="value" or name='value', one space after the type and spaces after
 // each attribute. Sets the type and the attributes as the general reading

@@ -86,13 +86,6 @@ void AppendDecoded(std::string& out, std::string_view text)
     out.append(text.data() + run, text.size() - run);
 }
 
-std::string RecodeEntities(std::string_view text)
-{
-    if (IsPlainText(text))
-        return std::string(text);
-    return EncodeEntities(DecodeEntities(text));
-}
-
 std::string ReplaceAllNoCase(const std::string& text, const std::string& searched, const std::string& replacement)
 {
     return ReplaceFound(text, searched, replacement, [&](size_t pos) { return FindNoCase(text, searched, pos); });

@@ -28,9 +28,6 @@ inline bool IsPlainText(std::string_view text)
     return true;
 }
 
-// EncodeEntities of DecodeEntities: the stored form of a value read from a file.
-std::string RecodeEntities(std::string_view text);
-
 using ::ReplaceAll;
 std::string ReplaceAllNoCase(const std::string& text, const std::string& searched, const std::string& replacement);
 // First position at or after start where searched matches without regard

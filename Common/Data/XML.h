@@ -106,8 +106,6 @@ private:
     int32_t m_loadDepth = 0;
     bool m_schemaAware = false;
     QZ::Strings::XMLPendingText m_pending;
-    // Reused for the decoded form of each pending text.
-    std::string m_decoded;
     std::vector<std::string> m_comments;
     // Declarations read by the current parse whose end tag is still to come.
     std::vector<std::pair<const XMLElement*, std::string>> m_openDeclarations;

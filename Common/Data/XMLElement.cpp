@@ -98,9 +98,9 @@ void XMLElement::SetContent(const std::string& text, bool decode)
     m_cdata = false;
 }
 
-void XMLElement::AppendContent(const std::string& text)
+void XMLElement::AppendContent(std::string_view encoded)
 {
-    m_content += text;
+    AppendDecoded(m_content, encoded);
     m_cdata = false;
 }
 

@@ -38,8 +38,9 @@ public:
     std::string EncodedContent() const;
     // Clears the CDATA flag; decode turns entities into characters first.
     void SetContent(const std::string& text, bool decode);
-    // Adds decoded text to the stored content; clears the CDATA flag.
-    void AppendContent(const std::string& text);
+    // Adds the text, its entities decoded, to the stored content; clears the
+    // CDATA flag.
+    void AppendContent(std::string_view encoded);
     bool IsCDATA() const { return m_cdata; }
     void SetCDATA(const std::string& text);
 

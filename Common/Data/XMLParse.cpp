@@ -8,7 +8,6 @@
 #include <cstring>
 #include <memory>
 
-using QZ::Strings::AppendDecoded;
 using QZ::Strings::FindChar;
 using QZ::Strings::HoldsCommentMark;
 using QZ::Strings::IsBareType;
@@ -326,9 +325,7 @@ void XML::JoinPendingText(XMLElement& element)
             element.SetContent(element.Content(false), false);
         return;
     }
-    m_decoded.clear();
-    AppendDecoded(m_decoded, m_pending.View());
-    element.AppendContent(m_decoded);
+    element.AppendContent(m_pending.View());
     m_pending.Clear();
 }
 

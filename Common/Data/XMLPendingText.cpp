@@ -44,8 +44,7 @@ void XMLPendingText::Clear()
 void XMLPendingText::TidyForTag()
 {
     TrimRight(' ');
-    while (m_begin != m_end && *m_begin == ' ')
-        ++m_begin;
+    TrimLeft(' ');
     TrimRight('\n');
     TrimRight('\r');
 }
@@ -57,7 +56,12 @@ void XMLPendingText::TidyForEnd()
     TrimRight('\n');
     TrimRight('\r');
     TrimRight(' ');
-    while (m_begin != m_end && *m_begin == ' ')
+    TrimLeft(' ');
+}
+
+void XMLPendingText::TrimLeft(char c)
+{
+    while (m_begin != m_end && *m_begin == c)
         ++m_begin;
 }
 

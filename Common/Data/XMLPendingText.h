@@ -32,6 +32,7 @@ public:
     void TidyForEnd();
 
 private:
+    void TrimLeft(char c);
     void TrimRight(char c);
 
     const char* m_begin = nullptr;

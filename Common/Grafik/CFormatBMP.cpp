@@ -7,14 +7,13 @@
 #include "Grafik/ImageLimits.h"
 #include "Grafik/ImageSet.h"
 #include "Util/DebugLog.h"
+#include "Util/LittleEndian.h"
 
 #include <cstring>
 #include <memory>
 #include <new>
 
 using QZ::Graphic::ImageData;
-using QZ::Graphic::ReadLE16;
-using QZ::Graphic::ReadLE32;
 using QZ::Graphic::SkipBytes;
 
 namespace
@@ -114,7 +113,7 @@ void FiveSixFiveToFiveFiveFive(uint8_t* row, uint32_t pixels)
 {
     for (uint32_t i = 0; i < pixels; ++i, row += 2)
     {
-        uint32_t p = ReadLE16(row);
+        uint32_t p = LittleEndian::Load16(row);
         p = (p >> 1 & 0x7FE0) | (p & 0x1F);
         row[0] = uint8_t(p);
         row[1] = uint8_t(p >> 8);
@@ -193,11 +192,11 @@ ImageSet* ReadBitmap(const char* path)
     uint8_t header[54];
     if (file.ReadBlock(header, sizeof header) != sizeof header)
         return nullptr;
-    int32_t width = int32_t(ReadLE32(header + 18));
-    int32_t storedHeight = int32_t(ReadLE32(header + 22));
-    uint32_t bits = ReadLE16(header + 28);
-    uint32_t compression = ReadLE32(header + 30);
-    uint32_t colorsUsed = ReadLE32(header + 46);
+    int32_t width = int32_t(LittleEndian::Load32(header + 18));
+    int32_t storedHeight = int32_t(LittleEndian::Load32(header + 22));
+    uint32_t bits = LittleEndian::Load16(header + 28);
+    uint32_t compression = LittleEndian::Load32(header + 30);
+    uint32_t colorsUsed = LittleEndian::Load32(header + 46);
 
     uint32_t format = FormatOfBitCount(bits);
     if (format == QZ::Graphic::FormatNone)
@@ -217,7 +216,7 @@ ImageSet* ReadBitmap(const char* path)
     if (bits == 16 && compression == 3)
     {
         uint8_t masks[12];
-        if (file.ReadBlock(masks, sizeof masks) == sizeof masks && ReadLE32(masks) == 0xF800)
+        if (file.ReadBlock(masks, sizeof masks) == sizeof masks && LittleEndian::Load32(masks) == 0xF800)
             fiveSixFive = true;
     }
     else if (bits == 32 && compression == 3)

@@ -9,13 +9,12 @@
 #include "Grafik/ImageFormatManager.h"
 #include "Grafik/ImageLimits.h"
 #include "Grafik/ImageSet.h"
+#include "Util/LittleEndian.h"
 
 #include <memory>
 #include <new>
 
 using QZ::Graphic::ImageData;
-using QZ::Graphic::ReadLE16;
-using QZ::Graphic::ReadLE32;
 
 namespace
 {
@@ -90,8 +89,8 @@ std::unique_ptr<ImageData> ReadImage(IIOStream& file)
         return nullptr;
     uint8_t kind = header[0];
     uint32_t format = FormatOfDepth(header[1]);
-    int width = int(ReadLE16(header + 6));
-    int height = int(ReadLE16(header + 8));
+    int width = int(LittleEndian::Load16(header + 6));
+    int height = int(LittleEndian::Load16(header + 8));
     if (format == QZ::Graphic::FormatNone || !IsAcceptedImageSide(width) || !IsAcceptedImageSide(height))
         return nullptr;
     uint32_t rowBytes = uint32_t(ImageData::LineBytesOf(format, width));

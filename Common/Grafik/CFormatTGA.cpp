@@ -9,6 +9,7 @@
 #include "Grafik/ImageLimits.h"
 #include "Grafik/ImageSet.h"
 #include "Util/DebugLog.h"
+#include "Util/LittleEndian.h"
 
 #include <cstring>
 #include <memory>
@@ -16,8 +17,6 @@
 #include <optional>
 
 using QZ::Graphic::ImageData;
-using QZ::Graphic::ReadLE16;
-using QZ::Graphic::ReadLE32;
 using QZ::Graphic::SkipBytes;
 
 namespace
@@ -48,7 +47,7 @@ void ReadColorMap(IIOStream& file, ImageData& image, uint32_t first, uint32_t le
         uint8_t entry[4] = {};
         if (file.ReadBlock(entry, entryBytes) != entryBytes)
             return;
-        uint32_t color = entryBytes == 2 ? Expand555(ReadLE16(entry)) : ReadLE32(entry);
+        uint32_t color = entryBytes == 2 ? Expand555(LittleEndian::Load16(entry)) : LittleEndian::Load32(entry);
         image.GetPalette().SetColor(first + i, uint8_t(color >> 16), uint8_t(color >> 8), uint8_t(color));
     }
 }
@@ -136,11 +135,11 @@ ImageSet* ReadTarga(const char* path)
     uint32_t idLength = header[0];
     bool hasMap = header[1] == 1;
     uint32_t type = header[2];
-    uint32_t mapFirst = ReadLE16(header + 3);
-    uint32_t mapLength = ReadLE16(header + 5);
+    uint32_t mapFirst = LittleEndian::Load16(header + 3);
+    uint32_t mapLength = LittleEndian::Load16(header + 5);
     uint32_t mapEntryBytes = MapEntryBytes(header[7]);
-    int width = int(ReadLE16(header + 12));
-    int height = int(ReadLE16(header + 14));
+    int width = int(LittleEndian::Load16(header + 12));
+    int height = int(LittleEndian::Load16(header + 14));
     uint32_t depth = header[16] == 15 ? 16 : header[16];
     bool topDown = header[17] & 0x20;
 

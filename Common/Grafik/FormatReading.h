@@ -1,17 +1,13 @@
 #pragma once
 #include "Data/IIOStream.h"
 #include "Grafik/ImageData.h"
-#include "Util/LittleEndian.h"
 
 #include <cstdint>
 
-// Shared by the image readers: little-endian header fields, bytes passed
-// over in a stream, and where a stored row goes.
+// Shared by the image readers: bytes passed over in a stream, and where a
+// stored row goes.
 namespace QZ::Graphic
 {
-inline constexpr auto ReadLE16 = LittleEndian::Load16;
-inline constexpr auto ReadLE32 = LittleEndian::Load32;
-
 // The image row that holds stored row i of rows stored bottom-up, or
 // top-down.
 inline uint8_t* StoredRow(ImageData& image, long long stored, bool topDown)

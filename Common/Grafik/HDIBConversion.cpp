@@ -3,6 +3,7 @@
 #include "Grafik/FormatReading.h"
 #include "Grafik/ImageLimits.h"
 #include "Util/DebugLog.h"
+#include "Util/LittleEndian.h"
 
 #include <cstring>
 
@@ -12,8 +13,6 @@ namespace
 {
 constexpr uint32_t CoreHeaderSize = 12;
 constexpr uint32_t InfoHeaderSize = 40;
-using QZ::Graphic::ReadLE16;
-using QZ::Graphic::ReadLE32;
 using QZ::Graphic::StoredRow;
 
 void Write16(uint8_t* p, uint32_t v)
@@ -30,12 +29,12 @@ void Write32(uint8_t* p, uint32_t v)
 
 bool IsCore(const uint8_t* header)
 {
-    return ReadLE32(header) == CoreHeaderSize;
+    return LittleEndian::Load32(header) == CoreHeaderSize;
 }
 
 uint16_t BitCount(const uint8_t* header)
 {
-    return ReadLE16(header + (IsCore(header) ? 10 : 14));
+    return LittleEndian::Load16(header + (IsCore(header) ? 10 : 14));
 }
 
 int64_t Stride(int64_t width, int bits)
@@ -69,7 +68,7 @@ uint16_t DibColorCount(const void* header)
     const uint8_t* bytes = static_cast<const uint8_t*>(header);
     if (!IsCore(bytes))
     {
-        uint32_t used = ReadLE32(bytes + 32);
+        uint32_t used = LittleEndian::Load32(bytes + 32);
         if (used != 0)
             return uint16_t(used);
     }
@@ -106,14 +105,14 @@ ImageData CreateImageDataFromHDIB(HGLOBAL handle)
     };
     if (!bytes || blockSize < 4)
         return refuse();
-    uint32_t headerSize = ReadLE32(bytes);
+    uint32_t headerSize = LittleEndian::Load32(bytes);
     bool core = headerSize == CoreHeaderSize;
     if ((!core && headerSize < InfoHeaderSize) || headerSize > blockSize)
         return refuse();
     bits = BitCount(bytes);
-    int64_t width = core ? int64_t(ReadLE16(bytes + 4)) : int32_t(ReadLE32(bytes + 4));
-    int64_t height = core ? int64_t(ReadLE16(bytes + 6)) : int32_t(ReadLE32(bytes + 8));
-    uint32_t compression = core ? 0 : ReadLE32(bytes + 16);
+    int64_t width = core ? int64_t(LittleEndian::Load16(bytes + 4)) : int32_t(LittleEndian::Load32(bytes + 4));
+    int64_t height = core ? int64_t(LittleEndian::Load16(bytes + 6)) : int32_t(LittleEndian::Load32(bytes + 8));
+    uint32_t compression = core ? 0 : LittleEndian::Load32(bytes + 16);
     bool bottomUp = height > 0;
     int64_t rows = height < 0 ? -height : height;
     if (!IsAcceptedImageSide(width) || !IsAcceptedImageSide(rows) || (compression != 0 && compression != 3))
@@ -156,7 +155,7 @@ ImageData CreateImageDataFromHDIB(HGLOBAL handle)
         size_t at = headerSize == InfoHeaderSize ? masksAt : InfoHeaderSize;
         if (at + 12 > blockSize)
             return refuse();
-        redMask = ReadLE32(bytes + at);
+        redMask = LittleEndian::Load32(bytes + at);
         if (headerSize == InfoHeaderSize)
             bitsAt += 12;
     }
@@ -185,7 +184,7 @@ ImageData CreateImageDataFromHDIB(HGLOBAL handle)
         if (bits == 16 && redMask == 0xF800)
             for (int64_t x = 0; x < width; ++x)
             {
-                uint32_t w = ReadLE16(source + 2 * x);
+                uint32_t w = LittleEndian::Load16(source + 2 * x);
                 Write16(target + 2 * x, (w >> 6) << 5 | (w & 0x1F));
             }
         else

@@ -8,7 +8,7 @@ XMLKnownTypes& XMLKnownTypes::Instance()
     return tables;
 }
 
-bool XMLKnownTypes::IsKnown(const std::string& type) const
+bool XMLKnownTypes::IsKnown(std::string_view type) const
 {
     return m_types.count(type) != 0;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 
 // The process-wide tables of schema-aware reading: the known element types,
 // each with its own copy of the declaring element (none for built-in names
@@ -15,7 +16,7 @@ class XMLKnownTypes
 public:
     static XMLKnownTypes& Instance();
 
-    bool IsKnown(const std::string& type) const;
+    bool IsKnown(std::string_view type) const;
     // Known, with no definition (yet).
     void Declare(const std::string& type);
     void Define(const std::string& type, const QZ::Strings::XMLElement& definition);
@@ -31,7 +32,8 @@ public:
 private:
     XMLKnownTypes() = default;
 
-    std::map<std::string, std::unique_ptr<QZ::Strings::XMLElement>> m_types;
+    // Looked up by views as well as by strings.
+    std::map<std::string, std::unique_ptr<QZ::Strings::XMLElement>, std::less<>> m_types;
     std::set<std::string> m_included;
     std::set<std::string> m_including;
 };

@@ -64,7 +64,7 @@ bool XML::IsKnownType(const XMLElement* element) const
 
 bool XML::IsKnownTypeName(std::string_view type) const
 {
-    return !m_schemaAware || XMLKnownTypes::Instance().IsKnown(std::string(type));
+    return !m_schemaAware || XMLKnownTypes::Instance().IsKnown(type);
 }
 
 void XML::AddKnownType(XMLElement* element)

@@ -1,60 +1,45 @@
 #include "World/CLuaInstance.h"
 #include "Util/DebugLog.h"
-#include "Util/FormatString.h"
 #include "World/LuaHostScripts.h"
 
 #include <lua.hpp>
 
-#include <windows.h>
-
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace
 {
-// The registry key under which the state keeps its instance.
-const char g_instanceKey = 0;
 int64_t g_nextSerial = 1;
-constexpr int HookStep = 1000;
+constexpr int HookStep = 100;
+// A block this large may come from an instruction that copies megabytes.
+constexpr size_t LargeBlock = size_t(64) << 10;
 
-// Globals are read and written raw, so a metatable a script puts on the
-// globals table never runs outside protected mode.
-void PushGlobal(lua_State* L, const char* name)
+// The bytes the heap takes for a block: a 16-byte header, rounded up to its
+// 16-byte granularity; large blocks take whole 64 KiB reservations.
+size_t HeapCharge(size_t size)
 {
-    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
-    lua_pushstring(L, name);
-    lua_rawget(L, -2);
-    lua_remove(L, -2);
-}
-
-// Pops the top into the global.
-void SetGlobal(lua_State* L, const char* name)
-{
-    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
-    lua_pushstring(L, name);
-    lua_pushvalue(L, -3);
-    lua_rawset(L, -3);
-    lua_pop(L, 2);
+    if (size >= (size_t(512) << 10))
+        return (size + 4096 + 0xFFFF) & ~size_t(0xFFFF);
+    return (size + 16 + 15) & ~size_t(15);
 }
 }
 
-// Resets the instruction budget when the outermost host entry begins.
-class CLuaInstance::Entry
+CLuaInstance::ScriptRun::ScriptRun(CLuaInstance& instance, bool timed)
+    : m_instance(instance), m_timed(timed), m_limited(instance.m_limited)
 {
-public:
-    explicit Entry(CLuaInstance& instance) : m_instance(instance)
-    {
-        if (m_instance.m_entryDepth++ == 0)
-            m_instance.ResetBudget();
-    }
-    ~Entry() { --m_instance.m_entryDepth; }
-    Entry(const Entry&) = delete;
-    Entry& operator=(const Entry&) = delete;
+    m_instance.m_limited = true;
+    if (m_timed && m_instance.m_scriptDepth++ == 0)
+        m_instance.m_budget.Start();
+}
 
-private:
-    CLuaInstance& m_instance;
-};
+CLuaInstance::ScriptRun::~ScriptRun()
+{
+    if (m_timed && --m_instance.m_scriptDepth == 0)
+        m_instance.m_budget.Stop();
+    m_instance.m_limited = m_limited;
+}
 
 CLuaInstance::CLuaInstance() : m_serial(g_nextSerial++)
 {
@@ -69,55 +54,88 @@ CLuaInstance::~CLuaInstance()
 void* CLuaInstance::Allocate(void* ud, void* block, size_t oldSize, size_t newSize)
 {
     CLuaInstance* self = static_cast<CLuaInstance*>(ud);
-    const size_t old = block ? oldSize : 0;
+    const size_t old = block ? HeapCharge(oldSize) : 0;
     if (newSize == 0)
     {
         std::free(block);
         self->m_memory -= old;
         return nullptr;
     }
-    if (newSize > old && self->m_memory - old + newSize > MemoryLimit)
-        return nullptr;
+    const size_t charge = HeapCharge(newSize);
+    if (self->m_limited && charge > old)
+    {
+        if (newSize > MemoryLimit || self->m_memory - old + charge > MemoryLimit)
+        {
+            self->m_memoryRefused = true;
+            self->m_budget.CheckClock();
+            return nullptr;
+        }
+        // The count hook comes too late after an instruction this costly.
+        if (newSize >= LargeBlock && self->m_budget.Running() && self->m_budget.CheckClock())
+        {
+            self->m_memoryRefused = false;
+            return nullptr;
+        }
+    }
     void* grown = std::realloc(block, newSize);
     if (grown)
-        self->m_memory = self->m_memory - old + newSize;
+        self->m_memory = self->m_memory - old + charge;
     return grown;
 }
 
-void CLuaInstance::ResetBudget()
-{
-    m_instructions = 0;
-    m_budgetSpent = false;
-    if (m_state)
-        lua_sethook(m_state, &CLuaInstance::CountHook, LUA_MASKCOUNT, HookStep);
-}
-
-void CLuaInstance::CountHook(lua_State* L, lua_Debug*)
+void CLuaInstance::CountHook(lua_State* L, lua_Debug* ar)
 {
     CLuaInstance* self = FromState(L);
-    if (!self)
-        return;
-    self->m_instructions += lua_gethookcount(L);
-    if (self->m_budgetSpent || self->m_instructions >= InstructionBudget)
+    const int count = lua_gethookcount(L);
+    if (self->m_budget.Charge(count))
     {
-        // From now on every instruction of every state fails, so a pcall
+        // From now on every instruction of these states fails, so a pcall
         // in the script cannot go on.
-        self->m_budgetSpent = true;
         lua_sethook(L, &CLuaInstance::CountHook, LUA_MASKCOUNT, 1);
         lua_sethook(self->m_state, &CLuaInstance::CountHook, LUA_MASKCOUNT, 1);
-        lua_pushstring(L, "instruction limit reached");
+        char where[100] = "?";
+        if (lua_getinfo(L, "Sl", ar))
+            std::snprintf(where, sizeof where, "%s:%d", ar->short_src, ar->currentline);
+        self->m_budget.SetPlace(where);
+        lua_pushstring(L, self->m_budget.Message());
         lua_error(L);
     }
-    if (lua_gethookcount(L) != HookStep)
-        lua_sethook(L, &CLuaInstance::CountHook, LUA_MASKCOUNT, HookStep);
+    // Near the memory limit every failed allocation costs a full collection:
+    // then every instruction looks at the clock.
+    const int step = self->m_memory > MemoryLimit / 4 * 3 ? 1 : HookStep;
+    if (count != step)
+        lua_sethook(L, &CLuaInstance::CountHook, LUA_MASKCOUNT, step);
+}
+
+void CLuaInstance::CheckClock(lua_State* L)
+{
+    // The next instruction ends the script.
+    if (m_budget.Running() && m_budget.CheckClock())
+        lua_sethook(L, &CLuaInstance::CountHook, LUA_MASKCOUNT, 1);
 }
 
 CLuaInstance* CLuaInstance::FromState(lua_State* L)
 {
-    lua_rawgetp(L, LUA_REGISTRYINDEX, &g_instanceKey);
-    CLuaInstance* self = static_cast<CLuaInstance*>(lua_touserdata(L, -1));
-    lua_pop(L, 1);
-    return self;
+    void* instance = nullptr;
+    lua_getallocf(L, &instance);
+    return static_cast<CLuaInstance*>(instance);
+}
+
+void CLuaInstance::PushRawGlobal(lua_State* L, const char* name)
+{
+    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    lua_pushstring(L, name);
+    lua_rawget(L, -2);
+    lua_remove(L, -2);
+}
+
+void CLuaInstance::SetRawGlobal(lua_State* L, const char* name)
+{
+    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    lua_pushstring(L, name);
+    lua_pushvalue(L, -3);
+    lua_rawset(L, -3);
+    lua_pop(L, 2);
 }
 
 void CLuaInstance::Init()
@@ -127,21 +145,21 @@ void CLuaInstance::Init()
     m_state = lua_newstate(&CLuaInstance::Allocate, this);
     if (!m_state)
         return;
-    lua_pushlightuserdata(m_state, this);
-    lua_rawsetp(m_state, LUA_REGISTRYINDEX, &g_instanceKey);
-    ResetBudget();
+    lua_sethook(m_state, &CLuaInstance::CountHook, LUA_MASKCOUNT, HookStep);
     luaL_requiref(m_state, "_G", luaopen_base, 1);
     luaL_requiref(m_state, "coroutine", luaopen_coroutine, 1);
     lua_settop(m_state, 0);
-    DoString(TextOnlyLoadScript, "LuaInstance");
+    PushRawGlobal(m_state, "collectgarbage");
+    lua_pushcclosure(m_state, &CLuaInstance::NativeCollect, 1);
+    SetRawGlobal(m_state, "collectgarbage");
     DoString("LuaHandler = " + std::to_string(m_serial), "LuaInstance");
-    DoString(ContinueThreadScript, "LuaContinueThread");
-    DoString(WaitScript, "Wait");
+    DoString(BaseGuardScript, "LuaInstance");
     RegisterFunction(&CLuaInstance::NativeAlert, "_ALERT");
     RegisterFunction(&CLuaInstance::NativeAddThread, "LuaAddThread");
     RegisterFunction(&CLuaInstance::NativeCreateThread, "CreateThread");
     RegisterFunction(&CLuaInstance::NativeKillThread, "KillThread");
     RegisterFunction(&CLuaInstance::NativeGetTime, "GetTime");
+    DoString(WaitScript, "Wait");
 }
 
 void CLuaInstance::Close()
@@ -161,25 +179,68 @@ void CLuaInstance::ReportError(lua_State* L)
     lua_pop(L, 1);
 }
 
-bool CLuaInstance::Run(int loadStatus)
+void CLuaInstance::ReportEnd(lua_State* L, int status)
 {
-    if (loadStatus == LUA_OK)
-        loadStatus = lua_pcall(m_state, 0, 0, 0);
-    if (loadStatus == LUA_OK)
-        return true;
-    ReportError(m_state);
-    return false;
+    if (!m_budget.Spent() || (status == LUA_ERRMEM && m_memoryRefused))
+    {
+        ReportError(L);
+        return;
+    }
+    if (m_budget.TakeReport())
+        DebugLog("%s", m_budget.Message());
+    lua_pop(L, 1);
+}
+
+int CLuaInstance::Load(lua_State* L, std::string_view text, const char* chunkName)
+{
+    const std::string name = std::string("=") + chunkName;
+    ScriptRun run(*this, false);
+    return luaL_loadbufferx(L, text.data(), text.size(), name.c_str(), "t");
+}
+
+int CLuaInstance::Call(lua_State* L, int arguments, int results)
+{
+    ScriptRun run(*this, true);
+    return lua_pcall(L, arguments, results, 0);
+}
+
+int CLuaInstance::Resume(lua_State* co, lua_State* from, int arguments)
+{
+    ScriptRun run(*this, true);
+    return lua_resume(co, from, arguments);
+}
+
+bool CLuaInstance::RunChunk(int loadStatus)
+{
+    if (loadStatus != LUA_OK)
+    {
+        ReportError(m_state);
+        return false;
+    }
+    const int status = Call(m_state, 0, 0);
+    if (status != LUA_OK)
+    {
+        ReportEnd(m_state, status);
+        return false;
+    }
+    return true;
 }
 
 bool CLuaInstance::DoString(std::string_view text, const char* chunkName)
 {
     if (!m_state)
         return false;
-    Entry entry(*this);
+    // Called by the program, the chunk has a budget of its own; called
+    // from a script, it spends the script's.
+    const bool own = m_scriptDepth == 0;
+    const ScriptBudget outer = m_budget;
+    if (own)
+        m_budget.Renew();
     const int top = lua_gettop(m_state);
-    std::string name = std::string("=") + (chunkName ? chunkName : "DoString");
-    bool ran = Run(luaL_loadbufferx(m_state, text.data(), text.size(), name.c_str(), "t"));
+    const bool ran = RunChunk(Load(m_state, text, chunkName ? chunkName : "DoString"));
     lua_settop(m_state, top);
+    if (own)
+        m_budget = outer;
     return ran;
 }
 
@@ -187,10 +248,15 @@ bool CLuaInstance::DoFile(const char* fileName)
 {
     if (!m_state || !fileName)
         return false;
-    Entry entry(*this);
+    const bool own = m_scriptDepth == 0;
+    const ScriptBudget outer = m_budget;
+    if (own)
+        m_budget.Renew();
     const int top = lua_gettop(m_state);
-    bool ran = Run(luaL_loadfilex(m_state, fileName, "t"));
+    const bool ran = RunChunk(luaL_loadfilex(m_state, fileName, "t"));
     lua_settop(m_state, top);
+    if (own)
+        m_budget = outer;
     return ran;
 }
 
@@ -199,7 +265,7 @@ void CLuaInstance::RegisterFunction(lua_CFunction function, const char* name)
     if (!m_state || !function || !name)
         return;
     lua_pushcfunction(m_state, function);
-    SetGlobal(m_state, name);
+    SetRawGlobal(m_state, name);
 }
 
 bool CLuaInstance::IsIdentifier(std::string_view name)
@@ -209,147 +275,6 @@ bool CLuaInstance::IsIdentifier(std::string_view name)
     return std::all_of(name.begin(), name.end(), [](char c) {
         return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
     });
-}
-
-std::string CLuaInstance::Quote(std::string_view text)
-{
-    std::string quoted = "\"";
-    for (unsigned char c : text)
-    {
-        if (c == '"' || c == '\\')
-            quoted += '\\', quoted += char(c);
-        else if (c < 32 || c >= 127)
-        {
-            char code[8];
-            std::snprintf(code, sizeof code, "\\%03u", unsigned(c));
-            quoted += code;
-        }
-        else
-            quoted += char(c);
-    }
-    return quoted + "\"";
-}
-
-bool CLuaInstance::StartThread(const std::string& threadName, const std::string& functionExpression)
-{
-    if (!IsIdentifier(threadName))
-    {
-        DebugLogError("LuaInstance:StartThread - bad thread name %s", threadName.c_str());
-        return false;
-    }
-    const std::string variable = "Thread" + threadName;
-    if (!DoString(StartThreadScript(variable), "LuaStartThread"))
-        return false;
-    return DoString("LuaStartThread( " + functionExpression + " );", variable.c_str());
-}
-
-std::string CLuaInstance::StartCodeThread(const std::string& code, const std::string& threadName,
-                                          const char* chunkName)
-{
-    const std::string function = (FormatString::Create("TempThreadFunc_%1%%2%") % uint64_t(GetTickCount()) %
-                                  ++m_snippetCounter).Result();
-    const std::string name = threadName.empty() ? function : threadName;
-    // The code starts on the first line, so error lines count as in the code.
-    if (DoString("function " + function + "() " + code + "\nend;", chunkName))
-        StartThread(name, function);
-    return name;
-}
-
-void CLuaInstance::AddThread(const std::string& variable)
-{
-    for (const Thread& thread : m_threads)
-    {
-        if (thread.alive && thread.name == variable)
-            return;
-    }
-    m_threads.push_back(Thread{variable, true});
-}
-
-void CLuaInstance::RemoveThread(const std::string& variable)
-{
-    for (Thread& thread : m_threads)
-    {
-        if (thread.name == variable)
-            thread.alive = false;
-    }
-    if (m_threadWalks == 0)
-        std::erase_if(m_threads, [](const Thread& t) { return !t.alive; });
-}
-
-void CLuaInstance::KillThread(const std::string& variable)
-{
-    if (!IsIdentifier(variable))
-    {
-        DebugLogError("LuaInstance:KillThread - bad variable name %s", variable.c_str());
-        return;
-    }
-    DoString(variable + " = nil;", "KillThread");
-    RemoveThread(variable);
-}
-
-void CLuaInstance::UpdateThreads(float seconds)
-{
-    m_scriptTime += seconds;
-    if (!m_state || m_threadWalks > 0)
-        return;
-    ++m_threadWalks;
-    for (size_t i = 0; i < m_threads.size(); ++i)
-    {
-        if (!m_threads[i].alive)
-            continue;
-        const std::string name = m_threads[i].name;
-        Entry entry(*this);
-        const int top = lua_gettop(m_state);
-        PushGlobal(m_state, "LuaContinueThread");
-        PushGlobal(m_state, name.c_str());
-        lua_pushnumber(m_state, seconds);
-        bool ended = true;
-        if (lua_pcall(m_state, 2, 1, 0) != LUA_OK)
-        {
-            std::string message = lua_type(m_state, -1) == LUA_TSTRING ? lua_tostring(m_state, -1) : "";
-            DebugLog("Thread (%s) error %s\n", name.c_str(), message.c_str());
-        }
-        else
-            ended = std::trunc(lua_tonumber(m_state, -1)) != 0;
-        lua_settop(m_state, top);
-        if (ended)
-        {
-            RemoveThread(name);
-            lua_pushnil(m_state);
-            SetGlobal(m_state, name.c_str());
-        }
-    }
-    --m_threadWalks;
-    std::erase_if(m_threads, [](const Thread& t) { return !t.alive; });
-}
-
-bool CLuaInstance::ThreadExists(const std::string& threadName) const
-{
-    return std::any_of(m_threads.begin(), m_threads.end(), [&](const Thread& t) {
-        return t.alive && t.name.size() >= 6 && t.name.compare(6, std::string::npos, threadName) == 0;
-    });
-}
-
-void CLuaInstance::KillAllThreads()
-{
-    for (const std::string& name : Threads())
-        KillThread(name);
-}
-
-int CLuaInstance::ThreadCount() const
-{
-    return int(std::count_if(m_threads.begin(), m_threads.end(), [](const Thread& t) { return t.alive; }));
-}
-
-std::vector<std::string> CLuaInstance::Threads() const
-{
-    std::vector<std::string> names;
-    for (const Thread& thread : m_threads)
-    {
-        if (thread.alive)
-            names.push_back(thread.name);
-    }
-    return names;
 }
 
 int CLuaInstance::StackSize() const
@@ -428,7 +353,7 @@ std::string CLuaInstance::GetGlobalString(const std::string& name) const
 {
     if (!m_state)
         return std::string();
-    PushGlobal(m_state, name.c_str());
+    PushRawGlobal(m_state, name.c_str());
     std::string text = ToString(-1);
     lua_pop(m_state, 1);
     return text;
@@ -437,31 +362,31 @@ std::string CLuaInstance::GetGlobalString(const std::string& name) const
 void CLuaInstance::SetGlobalFromTop(const std::string& name)
 {
     if (m_state && lua_gettop(m_state) > 0)
-        SetGlobal(m_state, name.c_str());
+        SetRawGlobal(m_state, name.c_str());
 }
 
 void CLuaInstance::SetGlobalString(const std::string& name, const std::string& value)
 {
     PushString(value);
-    SetGlobal(m_state, name.c_str());
+    SetRawGlobal(m_state, name.c_str());
 }
 
 void CLuaInstance::SetGlobalInteger(const std::string& name, int64_t value)
 {
     PushInteger(value);
-    SetGlobal(m_state, name.c_str());
+    SetRawGlobal(m_state, name.c_str());
 }
 
 void CLuaInstance::SetGlobalFloat(const std::string& name, double value)
 {
     PushFloat(value);
-    SetGlobal(m_state, name.c_str());
+    SetRawGlobal(m_state, name.c_str());
 }
 
 void CLuaInstance::SetGlobalBool(const std::string& name, bool value)
 {
     PushBool(value);
-    SetGlobal(m_state, name.c_str());
+    SetRawGlobal(m_state, name.c_str());
 }
 
 int CLuaInstance::DumpStack() const
@@ -576,7 +501,7 @@ void CLuaInstance::RegisterHandler(const std::string& name, const Handler& handl
     lua_pushnumber(m_state, lua_Number(id));
     PushString("HandlerFunc" + name);
     lua_pushcclosure(m_state, &CLuaInstance::HandlerClosure, 3);
-    SetGlobal(m_state, name.c_str());
+    SetRawGlobal(m_state, name.c_str());
 }
 
 void CLuaInstance::UnregisterHandler(const std::string& name)
@@ -586,7 +511,7 @@ void CLuaInstance::UnregisterHandler(const std::string& name)
         return;
     m_handlers.erase(slot);
     lua_pushnil(m_state);
-    SetGlobal(m_state, name.c_str());
+    SetRawGlobal(m_state, name.c_str());
 }
 
 int CLuaInstance::HandlerClosure(lua_State* L)
@@ -607,52 +532,18 @@ int CLuaInstance::NativeAlert(lua_State* L)
 {
     luaL_checkany(L, 1);
     ReportError(L);
+    FromState(L)->CheckClock(L);
     return 0;
 }
 
-namespace
+int CLuaInstance::NativeCollect(lua_State* L)
 {
-// The one string argument of a native, or null (after an error is raised
-// for a wrong count) when it is not a string.
-const char* OneText(lua_State* L)
-{
-    if (lua_gettop(L) != 1)
-        luaL_error(L, "one argument expected, got %d", lua_gettop(L));
-    return lua_type(L, 1) == LUA_TSTRING || lua_type(L, 1) == LUA_TNUMBER ? lua_tostring(L, 1) : nullptr;
-}
-}
-
-int CLuaInstance::NativeAddThread(lua_State* L)
-{
-    const char* name = OneText(L);
-    if (name)
-        FromState(L)->AddThread(name);
-    lua_settop(L, 0);
-    return 0;
-}
-
-int CLuaInstance::NativeCreateThread(lua_State* L)
-{
-    const char* name = OneText(L);
-    if (name)
-    {
-        CLuaInstance* self = FromState(L);
-        const std::string threadName = name;
-        lua_settop(L, 0);
-        self->StartThread(threadName, threadName);
-        return 0;
-    }
-    lua_settop(L, 0);
-    return 0;
-}
-
-int CLuaInstance::NativeKillThread(lua_State* L)
-{
-    const char* name = OneText(L);
-    if (name)
-        FromState(L)->KillThread(name);
-    lua_settop(L, 0);
-    return 0;
+    // Nothing may stop, pause or slow the collector.
+    static const char* const kept[] = {"collect", "count", "step", nullptr};
+    luaL_checkoption(L, 1, "collect", kept);
+    const int results = lua_tocfunction(L, lua_upvalueindex(1))(L);
+    FromState(L)->CheckClock(L);
+    return results;
 }
 
 int CLuaInstance::NativeGetTime(lua_State* L)

@@ -1,6 +1,8 @@
 #pragma once
 #include "Util/Delegate.h"
+#include "World/ScriptBudget.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -13,9 +15,13 @@ typedef int (*lua_CFunction)(lua_State* L);
 
 // One Lua 5.2 state with the base and coroutine libraries, cooperative
 // script threads (coroutines held in globals "Thread" + name, resumed once
-// per frame) and a few natives. Every load is text-only, and one host
-// entry (a DoString, a DoFile, one resume) stops with "instruction limit
-// reached" once it has run InstructionBudget instructions.
+// per frame) and a few natives. Every load is text-only. The script work
+// of one frame (the resumes of UpdateThreads and the thread starts until
+// the next UpdateThreads) shares one budget of instructions and time; a
+// DoString or DoFile of the program has a budget of its own. The entry
+// that spends it ends with "script budget spent"; threads not yet resumed
+// wait for the next frame. Scripts get at most MemoryLimit bytes, counted
+// as the heap holds them.
 class CLuaInstance
 {
 public:
@@ -24,7 +30,9 @@ public:
     using Handler = Delegate<int(CLuaInstance&, lua_State*)>;
 
     static constexpr int64_t InstructionBudget = 10'000'000;
-    static constexpr size_t MemoryLimit = size_t(256) << 20;
+    static constexpr std::chrono::milliseconds TimeBudget{8};
+    static constexpr size_t MemoryLimit = size_t(32) << 20;
+    static constexpr int MaxThreads = 256;
 
     CLuaInstance();
     virtual ~CLuaInstance();
@@ -36,6 +44,8 @@ public:
     lua_State* State() const { return m_state; }
     // The instance that owns a state or one of its coroutines.
     static CLuaInstance* FromState(lua_State* L);
+    // What the state holds, as the heap counts it.
+    size_t MemoryInUse() const { return m_memory; }
 
     // The chunk is named after its origin, so error lines say where.
     bool DoString(std::string_view text, const char* chunkName = "DoString");
@@ -43,6 +53,8 @@ public:
     void RegisterFunction(lua_CFunction function, const char* name);
     // The name must be an identifier; the expression is Lua text.
     bool StartThread(const std::string& threadName, const std::string& functionExpression);
+    // The same from a native running on L.
+    bool StartThread(lua_State* L, const std::string& threadName, const std::string& functionExpression);
     std::string StartCodeThread(const std::string& code, const std::string& threadName,
                                 const char* chunkName = "Snippet");
     void UpdateThreads(float seconds);
@@ -85,16 +97,51 @@ public:
 
     // Logs the error object on top of L and pops it.
     static void ReportError(lua_State* L);
+    // Raw access to the globals table, past any metatable a script put on it.
+    static void PushRawGlobal(lua_State* L, const char* name);
+    // Pops the top into the global.
+    static void SetRawGlobal(lua_State* L, const char* name);
     static bool IsIdentifier(std::string_view name);
-    // A Lua string literal of the text.
-    static std::string Quote(std::string_view text);
 
 private:
-    class Entry;
+    // Script code runs (or compiles) inside: the memory limit holds, and a
+    // timed run counts its time against the budget.
+    class ScriptRun
+    {
+    public:
+        ScriptRun(CLuaInstance& instance, bool timed);
+        ~ScriptRun();
+        ScriptRun(const ScriptRun&) = delete;
+        ScriptRun& operator=(const ScriptRun&) = delete;
+
+    private:
+        CLuaInstance& m_instance;
+        bool m_timed;
+        bool m_limited;
+    };
+    // The host's own work inside a native: its few allocations are never
+    // refused, so nothing unwinds through the C++ frames.
+    class HostWork
+    {
+    public:
+        explicit HostWork(CLuaInstance& instance) : m_instance(instance), m_limited(instance.m_limited)
+        {
+            m_instance.m_limited = false;
+        }
+        ~HostWork() { m_instance.m_limited = m_limited; }
+        HostWork(const HostWork&) = delete;
+        HostWork& operator=(const HostWork&) = delete;
+
+    private:
+        CLuaInstance& m_instance;
+        bool m_limited;
+    };
     struct Thread
     {
         std::string name;
         bool alive;
+        // False while it waits for its first resume.
+        bool started;
     };
     struct HandlerSlot
     {
@@ -102,19 +149,35 @@ private:
         Handler handler;
     };
 
-    bool Run(int loadStatus);
-    void AddThread(const std::string& variable);
+    // Loads text-only, under the memory limit; an error is left on top.
+    int Load(lua_State* L, std::string_view text, const char* chunkName);
+    int Call(lua_State* L, int arguments, int results);
+    int Resume(lua_State* co, lua_State* from, int arguments);
+    // Logs the error of the status on top of L and pops it; an entry ended
+    // by the spent budget is logged once per budget, one that reached the
+    // memory limit by Lua's memory error.
+    void ReportEnd(lua_State* L, int status);
+    bool RunChunk(int loadStatus);
+    // Resumes the coroutine of the variable, on top of L, with the
+    // argument; lists it while it waits, else sets the variable to nil.
+    void Continue(lua_State* L, const std::string& variable, double argument);
+    bool AddThread(const std::string& variable, bool started = true);
+    bool Listed(const std::string& variable) const;
     void RemoveThread(const std::string& variable);
-    void KillThread(const std::string& variable);
-    void ResetBudget();
+    void KillThread(lua_State* L, const std::string& variable);
     // Pushes the table that holds the last part of a dotted name and
     // answers that part, or logs and answers false.
     bool WalkDotted(const std::string& name, const char* operation, std::string& last);
     void SetDotted(const std::string& name, const std::function<void()>& pushValue);
 
+    // Ends the script on L at its next instruction once time is out: for
+    // natives that may take long.
+    void CheckClock(lua_State* L);
+
     static void CountHook(lua_State* L, struct lua_Debug* ar);
     static void* Allocate(void* ud, void* block, size_t oldSize, size_t newSize);
     static int NativeAlert(lua_State* L);
+    static int NativeCollect(lua_State* L);
     static int NativeAddThread(lua_State* L);
     static int NativeCreateThread(lua_State* L);
     static int NativeKillThread(lua_State* L);
@@ -129,8 +192,11 @@ private:
     int64_t m_nextHandlerId = 1;
     uint64_t m_snippetCounter = 0;
     int64_t m_serial;
-    int m_entryDepth = 0;
-    int64_t m_instructions = 0;
-    bool m_budgetSpent = false;
+    ScriptBudget m_budget{InstructionBudget, TimeBudget};
+    // Depth of the timed runs, and whether the memory limit holds.
+    int m_scriptDepth = 0;
+    bool m_limited = false;
     size_t m_memory = 0;
+    // Whether the last refused allocation reached the memory limit.
+    bool m_memoryRefused = false;
 };

@@ -98,8 +98,8 @@ void JREngine::LoadMap(const std::string& fileName, const std::string& mainLayer
     m_player = player ? player->AsGameObject() : nullptr;
     Layer* main = m_map.FindLayer(mainLayerName);
     m_mainLayer = main ? main->AsTileLayer() : nullptr;
-    DoString("mainLayer = Map:GetLayer( " + Quote(mainLayerName) + " )", "LoadMap");
-    DoString("fgLayer = Map:GetLayer( \"Foreground\" )", "LoadMap");
+    LuaScriptMap::SetLayerGlobal(*this, &m_map, mainLayerName, "mainLayer");
+    LuaScriptMap::SetLayerGlobal(*this, &m_map, "Foreground", "fgLayer");
     LoadTileFlags();
     if (m_player)
     {

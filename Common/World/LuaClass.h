@@ -31,7 +31,7 @@ public:
         luaL_newmetatable(L, Binding::ClassName);
         const int meta = lua_gettop(L);
         lua_pushvalue(L, methods);
-        lua_setglobal(L, Binding::ClassName);
+        CLuaInstance::SetRawGlobal(L, Binding::ClassName);
         lua_pushvalue(L, methods);
         lua_setfield(L, meta, "__metatable");
         lua_pushvalue(L, methods);

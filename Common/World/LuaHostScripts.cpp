@@ -1,8 +1,9 @@
 #include "World/LuaHostScripts.h"
 
-const char* const TextOnlyLoadScript =
+const char* const BaseGuardScript =
     "do\n"
-    "  local rawload, rawloadfile = load, loadfile\n"
+    "  local rawload, rawloadfile, rawsetmetatable = load, loadfile, setmetatable\n"
+    "  local rawget, type, error = rawget, type, error\n"
     "  load = function( chunk, name, mode, ... ) return rawload( chunk, name, \"t\", ... ) end\n"
     "  loadfile = function( name, mode, ... )\n"
     "    if ( name == nil ) then return nil, \"loadfile needs a file name\" end\n"
@@ -14,55 +15,25 @@ const char* const TextOnlyLoadScript =
     "    if ( f == nil ) then error( e, 2 ) end\n"
     "    return f()\n"
     "  end\n"
-    "end";
-
-const char* const ContinueThreadScript =
-    "function LuaContinueThread( co_event, ElapsedTime )\n"
-    "  local result, second_value = coroutine.resume( co_event, ElapsedTime );\n"
-    "  if ( not result ) then\n"
-    "    --Ein Fehler!\n"
-    "    _ALERT( second_value );\n"
-    "    return 1;\n"
+    "  loadstring = nil\n"
+    "  setmetatable = function( t, mt )\n"
+    "    if ( type( mt ) == \"table\" and rawget( mt, \"__gc\" ) ~= nil ) then\n"
+    "      error( \"setmetatable: a metatable with __gc is refused\", 2 )\n"
+    "    end\n"
+    "    return rawsetmetatable( t, mt )\n"
     "  end\n"
-    "  if ( second_value == nil ) then\n"
-    "    -- Thread done\n"
-    "    co_event = nil;\n"
-    "    return 1;\n"
-    "  end\n"
-    "  return 0;\n"
     "end";
 
 const char* const WaitScript =
-    "function Wait( iTicks )\n"
-    "  local WaitStartTime = GetTime();\n"
-    "  while ( true ) do\n"
-    "    if ( GetTime() > WaitStartTime + iTicks ) then\n"
-    "      break;\n"
+    "do\n"
+    "  local GetTime, yield = GetTime, coroutine.yield\n"
+    "  function Wait( iTicks )\n"
+    "    local WaitStartTime = GetTime();\n"
+    "    while ( true ) do\n"
+    "      if ( GetTime() > WaitStartTime + iTicks ) then\n"
+    "        break;\n"
+    "      end\n"
+    "      yield( 1 )\n"
     "    end\n"
-    "    coroutine.yield( 1 )\n"
     "  end\n"
     "end";
-
-std::string StartThreadScript(const std::string& t)
-{
-    return "function LuaStartThread( Func )\n"
-           "  if ( Func == nil ) then\n"
-           "    return 1;\n"
-           "  end\n"
-           "  " + t + " = coroutine.create( Func );\n"
-           "  local rresult, second_value = coroutine.resume( " + t + ", 0 );\n"
-           "  if ( not rresult ) then\n"
-           "    --Ein Fehler!\n"
-           "    _ALERT( second_value );\n"
-           "    " + t + " = nil;\n"
-           "    return 0;\n"
-           "  end\n"
-           "  if ( second_value == nil ) then\n"
-           "    -- Thread done\n"
-           "    " + t + " = nil;\n"
-           "    return 1;\n"
-           "  end\n"
-           "  LuaAddThread( \"" + t + "\" );\n"
-           "  return 0;\n"
-           "end\n";
-}

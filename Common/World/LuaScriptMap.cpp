@@ -9,6 +9,24 @@ const LuaMethod<LuaScriptMap> LuaScriptMap::Methods[] = {
     {nullptr, nullptr},
 };
 
+namespace
+{
+// Pushes a value for the map's first layer of that name, or nil.
+void PushLayer(CLuaInstance& instance, lua_State* L, LayeredMap* map, std::string_view name)
+{
+    QZ::Gamebase::Layer* layer = map ? map->FindLayer(name) : nullptr;
+    if (!layer)
+    {
+        lua_pushnil(L);
+        return;
+    }
+    LuaScriptLayer binding;
+    binding.map = map;
+    binding.serial = layer->Serial();
+    LuaClass<LuaScriptLayer>::Push(instance, L, binding);
+}
+}
+
 void LuaScriptMap::SetGlobal(CLuaInstance& instance, LayeredMap* map, const char* name)
 {
     lua_State* L = instance.State();
@@ -17,7 +35,17 @@ void LuaScriptMap::SetGlobal(CLuaInstance& instance, LayeredMap* map, const char
     LuaScriptMap binding;
     binding.map = map;
     LuaClass<LuaScriptMap>::Push(instance, L, binding);
-    lua_setglobal(L, name);
+    CLuaInstance::SetRawGlobal(L, name);
+}
+
+void LuaScriptMap::SetLayerGlobal(CLuaInstance& instance, LayeredMap* map, std::string_view layerName,
+                                  const char* name)
+{
+    lua_State* L = instance.State();
+    if (!L)
+        return;
+    PushLayer(instance, L, map, layerName);
+    CLuaInstance::SetRawGlobal(L, name);
 }
 
 int LuaScriptMap::GetLayer(CLuaInstance& instance, lua_State* L)
@@ -30,16 +58,7 @@ int LuaScriptMap::GetLayer(CLuaInstance& instance, lua_State* L)
     size_t length = 0;
     const bool text = lua_type(L, 1) == LUA_TSTRING || lua_type(L, 1) == LUA_TNUMBER;
     const char* name = text ? lua_tolstring(L, 1, &length) : "";
-    QZ::Gamebase::Layer* layer = map ? map->FindLayer(std::string_view(name, length)) : nullptr;
-    lua_settop(L, 0);
-    if (!layer)
-    {
-        lua_pushnil(L);
-        return 1;
-    }
-    LuaScriptLayer binding;
-    binding.map = map;
-    binding.serial = layer->Serial();
-    LuaClass<LuaScriptLayer>::Push(instance, L, binding);
+    PushLayer(instance, L, map, std::string_view(name, length));
+    lua_remove(L, 1);
     return 1;
 }

@@ -18,9 +18,10 @@ TEST_F(EngineTest, ScriptFaultsAreContained)
     };
     const Row rows[] = {
         {"syntax error", "x = = 1", "Row:1:"},
-        {"endless loop", "while true do end", "instruction limit reached"},
-        {"endless pcall loop", "while true do pcall(function() while true do end end) end", "instruction limit reached"},
-        {"deep recursion", "local function f() return 1 + f() end f()", "stack overflow"},
+        {"endless loop", "while true do end", "script budget spent"},
+        {"endless pcall loop", "while true do pcall(function() while true do end end) end", "script budget spent"},
+        {"deep recursion", "local t = {} setmetatable(t, {__index = function(t, k) return t[k] end}) local x = t.x",
+         "C stack overflow"},
         {"error object", "error({})", "table value"},
         {"binary chunk", "assert(load('\\27Lua'))", "binary"},
         {"Field without arguments", "mainLayer:Field()", "bad argument #1"},
@@ -88,7 +89,7 @@ TEST_F(EngineTest, ThreadsWaitAndFailOnce)
     viewer.Clear();
     engine.StartScript("Wait(0) while true do end");
     engine.UpdateThreads(0.05f);
-    EXPECT_TRUE(viewer.ReceivedContaining("instruction limit reached"));
+    EXPECT_TRUE(viewer.ReceivedContaining("script budget spent"));
     EXPECT_EQ(engine.ThreadCount(), 0);
     EXPECT_EQ(engine.StackSize(), 0);
 }

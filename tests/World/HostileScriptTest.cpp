@@ -1,0 +1,174 @@
+// Scripts that try to crash, hang or exhaust the host, each run as a
+// level's "OnLoad" script and as a thread resumed by the frames.
+#include "ViewerRecorder.h"
+#include "WorldFixtures.h"
+
+#include <lua.hpp>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+namespace
+{
+constexpr const char* BudgetLine = "script budget spent";
+
+struct Hostile
+{
+    const char* what;
+    std::string code;
+    // The text of the log line that ends it (or of either, split by '|'),
+    // and how many lines carry it.
+    const char* line;
+    int lines = 1;
+    // A global the script's helpers set to 1 when the host served them.
+    const char* served = nullptr;
+};
+
+std::string Concatenation(int copies)
+{
+    std::string code = "local s = 'x' for i = 1, 18 do s = s .. s end local t = s";
+    for (int i = 1; i < copies; ++i)
+        code += " .. s";
+    return code;
+}
+const std::string HugeString = Concatenation(132);
+
+const Hostile HostileScripts[] = {
+    {"syntax error", "x = = 1", "unexpected symbol"},
+    {"error object", "error({})", "table value"},
+    {"endless loop", "while true do end", BudgetLine},
+    {"endless pcall loop", "while true do pcall(function() while true do end end) end", BudgetLine},
+    {"binary chunk by load", "assert(load('\\27Lua\\82\\0'))", "binary"},
+    {"binary chunk by load in mode b", "assert(load('\\27Lua\\82\\0', 'x', 'b'))", "binary"},
+    {"binary chunk by a reader",
+     "local done = false assert(load(function() if done then return nil end done = true return '\\27Lua\\82' end))",
+     "binary"},
+    {"binary chunk by loadstring", "assert(loadstring('\\27Lua\\82\\0'))", "loadstring"},
+    {"finalizer", "setmetatable({}, {__gc = function() Finalized = 1 end})", "__gc is refused"},
+    {"finalizer among other fields",
+     "local mt = {__index = {}, __gc = function() while true do end end} setmetatable({}, mt)", "__gc is refused"},
+    {"long concatenations", "local s = 'x' for i = 1, 22 do s = s .. s end while true do local t = s .. 'y' end",
+     BudgetLine},
+    {"sixty busy threads",
+     "for i = 1, 60 do _G['Busy' .. i] = function() Wait(0) while true do end end CreateThread('Busy' .. i) end",
+     BudgetLine, 60},
+    // Listed after its wait, the script itself takes one place.
+    {"too many thread names", "Wait(0) for i = 1, 256 do LuaAddThread('Listed' .. i) end", "thread limit"},
+    {"too many started threads",
+     "function Sleeper() Wait(1e9) end\n"
+     "for i = 1, 256 do _G['Sleeper' .. i] = Sleeper CreateThread('Sleeper' .. i) if i % 50 == 0 then Wait(0) end end",
+     "thread limit"},
+    // A concatenation asks for 33 MiB at once.
+    {"one huge string", HugeString, "not enough memory"},
+    // A frame's budget builds a few MiB: the chains grow over frames, and
+    // the collections near the limit may spend the time first.
+    {"chain of tables", "local t, n = {}, 0 while true do t = {t} n = n + 1 if n % 100 == 0 then Wait(0) end end",
+     "not enough memory|script budget spent"},
+    {"chain of tables under pcall",
+     "local t = {}\n"
+     "while true do\n"
+     "  pcall(function() local n = 0 while true do t = {t} n = n + 1 if n % 100 == 0 then Wait(0) end end end)\n"
+     "end",
+     BudgetLine},
+    {"collector stopped", "collectgarbage('stop')", "invalid option"},
+    {"collector paused", "collectgarbage('setpause', 100000)", "invalid option"},
+    {"collector slowed", "collectgarbage('setstepmul', 1)", "invalid option"},
+    {"collector switched", "collectgarbage('generational')", "invalid option"},
+    {"erroring globals",
+     "rawset(_G, 'Helper', function() Wait(0) rawset(_G, 'HelperServed', 1) end)\n"
+     "setmetatable(_G, {__index = function(t, k) error('read of ' .. k) end,\n"
+     "                  __newindex = function(t, k) error('write of ' .. k) end})\n"
+     "CreateThread('Helper') KillThread('ThreadNobody') KillThread('Nobody')\n"
+     "setmetatable(_G, nil) error('globals guarded')",
+     "globals guarded", 1, "HelperServed"},
+    // Each doubling of the stack copies it, so time may run out first.
+    {"endless recursion",
+     "local function f(n) if n % 100 == 0 then Wait(0) end return 1 + f(n + 1) end f(1)",
+     "not enough memory|script budget spent"},
+};
+
+int Carrying(const std::vector<std::string>& messages, size_t from, std::string_view texts)
+{
+    return int(std::count_if(messages.begin() + std::ptrdiff_t(from), messages.end(), [&](const std::string& m) {
+        for (size_t start = 0, bar = 0; bar != std::string_view::npos; start = bar + 1)
+        {
+            bar = texts.find('|', start);
+            if (m.find(texts.substr(start, bar - start)) != std::string::npos)
+                return true;
+        }
+        return false;
+    }));
+}
+
+class HostileScriptTest : public EngineTest
+{
+protected:
+    enum class Way
+    {
+        OnLoad,
+        Thread
+    };
+
+    // Runs the script its way, then frames until its threads are gone;
+    // a frame's scripts spend one budget, so no frame logs it twice.
+    void Run(const std::string& code, Way way, ViewerRecorder& viewer)
+    {
+        if (way == Way::OnLoad)
+        {
+            MapFile file = MakeLevel(8, 8);
+            file.records.emplace_back(MapProperty{"OnLoad", code, {}});
+            Load(file);
+        }
+        else
+            engine.StartScript("Wait(0)\n" + code, "Hostile");
+        for (int frame = 0; frame < 5000 && engine.ThreadCount() > 0; ++frame)
+        {
+            const size_t before = viewer.Messages().size();
+            engine.UpdateThreads(0.05f);
+            EXPECT_LE(Carrying(viewer.Messages(), before, BudgetLine), 1) << "frame " << frame;
+        }
+    }
+
+    size_t CollectedMemory()
+    {
+        lua_gc(engine.State(), LUA_GCCOLLECT, 0);
+        return engine.MemoryInUse();
+    }
+};
+}
+
+// After each row: its log line, a working DoString, a balanced stack and
+// the memory back where it was.
+TEST_F(HostileScriptTest, EachEndsAndLeavesTheHostUsable)
+{
+    for (Way way : {Way::OnLoad, Way::Thread})
+    {
+        for (const Hostile& row : HostileScripts)
+        {
+            const std::string what = std::string(row.what) + (way == Way::OnLoad ? " (OnLoad)" : " (thread)");
+            Load(MakeLevel(8, 8));
+            // A new frame: the last row may have spent the budget of this one.
+            engine.UpdateThreads(0);
+            const size_t memory = CollectedMemory();
+            ViewerRecorder viewer;
+            Run(row.code, way, viewer);
+            EXPECT_EQ(Carrying(viewer.Messages(), 0, row.line), row.lines) << what;
+            if (HasFailure())
+            {
+                for (const std::string& message : viewer.Messages())
+                    ADD_FAILURE() << what << ": " << message.substr(0, 200);
+                return;
+            }
+            engine.KillAllThreads();
+            EXPECT_EQ(engine.StackSize(), 0) << what;
+            if (row.served)
+                EXPECT_EQ(engine.GetGlobalString(row.served), "1") << what;
+            EXPECT_TRUE(engine.DoString("okay = 1")) << what;
+            EXPECT_EQ(engine.GetGlobalString("okay"), "1") << what;
+            EXPECT_EQ(engine.GetGlobalString("Finalized"), "") << what;
+            EXPECT_EQ(lua_gc(engine.State(), LUA_GCISRUNNING, 0), 1) << what;
+            EXPECT_LE(CollectedMemory(), memory + (64 << 10)) << what;
+        }
+    }
+}

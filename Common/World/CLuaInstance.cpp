@@ -16,13 +16,14 @@ constexpr int HookStep = 100;
 // A block this large may come from an instruction that copies megabytes.
 constexpr size_t LargeBlock = size_t(64) << 10;
 
-// The bytes the heap takes for a block: a 16-byte header, rounded up to its
-// 16-byte granularity; large blocks take whole 64 KiB reservations.
+// The bytes the heap takes for a block, as measured: rounded up to its
+// 16-byte granularity, plus 32 for the header and the heap's bookkeeping;
+// large blocks take whole 64 KiB reservations.
 size_t HeapCharge(size_t size)
 {
     if (size >= (size_t(512) << 10))
         return (size + 4096 + 0xFFFF) & ~size_t(0xFFFF);
-    return (size + 16 + 15) & ~size_t(15);
+    return ((size + 15) & ~size_t(15)) + 32;
 }
 }
 

@@ -5,6 +5,10 @@
 
 #include <lua.hpp>
 
+#include <windows.h>
+
+#include <psapi.h>
+
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -171,4 +175,89 @@ TEST_F(HostileScriptTest, EachEndsAndLeavesTheHostUsable)
             EXPECT_LE(CollectedMemory(), memory + (64 << 10)) << what;
         }
     }
+}
+
+// The budget spent, the threads not yet resumed and the snippets started
+// in the same frame wait for the next one; the program's own DoString has
+// a budget of its own.
+TEST_F(HostileScriptTest, AfterTheBudgetIsSpentThreadsWaitForTheNextFrame)
+{
+    Load(MakeLevel(4, 4));
+    ASSERT_TRUE(engine.DoString("function Busy() Wait(0) while true do end end\n"
+                                "function Counter() while true do Counted = (Counted or 0) + 1 coroutine.yield(1) end end"));
+    engine.StartThread("Busy", "Busy");
+    engine.StartThread("Counter", "Counter");
+    ASSERT_EQ(engine.GetGlobalString("Counted"), "1");
+    ViewerRecorder viewer;
+    engine.UpdateThreads(0.05f);
+    EXPECT_EQ(engine.GetGlobalString("Counted"), "1");
+    engine.StartScript("Snippet = 1");
+    EXPECT_EQ(engine.GetGlobalString("Snippet"), "");
+    EXPECT_TRUE(engine.DoString("Direct = 1"));
+    engine.UpdateThreads(0.05f);
+    EXPECT_EQ(engine.GetGlobalString("Counted"), "2");
+    EXPECT_EQ(engine.GetGlobalString("Snippet"), "1");
+    EXPECT_EQ(Carrying(viewer.Messages(), 0, BudgetLine), 1);
+    EXPECT_EQ(engine.Threads(), std::vector<std::string>{"ThreadCounter"});
+    engine.KillAllThreads();
+}
+
+// Every thread past the limit is refused with a line of its own.
+TEST_F(HostileScriptTest, ThreadsPastTheLimitAreRefused)
+{
+    Load(MakeLevel(4, 4));
+    ASSERT_TRUE(engine.DoString("function Sleeper() Wait(1e9) end"));
+    ViewerRecorder viewer;
+    for (int i = 0; i < CLuaInstance::MaxThreads + 10; ++i)
+        engine.StartThread("Sleeper" + std::to_string(i), "Sleeper");
+    EXPECT_EQ(engine.ThreadCount(), CLuaInstance::MaxThreads);
+    EXPECT_EQ(Carrying(viewer.Messages(), 0, "thread limit"), 10);
+    engine.UpdateThreads(0.05f);
+    EXPECT_EQ(engine.ThreadCount(), CLuaInstance::MaxThreads);
+    engine.KillAllThreads();
+}
+
+// The host reads and writes globals raw: a metatable on the globals table
+// that fails every lookup of a missing name does not stop it.
+TEST_F(HostileScriptTest, GlobalsMetatableDoesNotReachTheHost)
+{
+    Load(MakeLevel(4, 4));
+    ASSERT_TRUE(engine.DoString("function Helper() Wait(0) rawset(_G, 'HelperRan', 1) end"));
+    ViewerRecorder viewer;
+    EXPECT_FALSE(engine.DoString("setmetatable(_G, {__index = function(t, k) error('read of ' .. k) end,\n"
+                                 "  __newindex = function(t, k) error('write of ' .. k) end, __metatable = false})\n"
+                                 "error('guarded')"));
+    engine.SetGlobalString("Given", "yes");
+    EXPECT_EQ(engine.GetGlobalString("Given"), "yes");
+    EXPECT_EQ(engine.GetGlobalString("Missing"), "");
+    EXPECT_TRUE(engine.StartThread("Helper", "Helper"));
+    engine.StartScript("Wait(0) rawset(_G, 'SnippetRan', 1)");
+    EXPECT_TRUE(engine.DoString("CreateThread('Helper2') KillThread('ThreadNobody')"));
+    Load(MakeLevel(4, 4));
+    EXPECT_TRUE(engine.DoString("assert(rawget(_G, 'mainLayer'):Field(0, 0) == 65535)"));
+    for (int i = 0; i < 3; ++i)
+        engine.UpdateThreads(0.05f);
+    EXPECT_EQ(engine.GetGlobalString("HelperRan"), "1");
+    EXPECT_EQ(engine.GetGlobalString("SnippetRan"), "1");
+    EXPECT_EQ(engine.ThreadCount(), 0);
+    EXPECT_FALSE(viewer.ReceivedContaining("read of"));
+    EXPECT_FALSE(viewer.ReceivedContaining("write of"));
+}
+
+// The memory limit counts what the heap holds: a chain of small tables
+// grows the process by the limit, not by half as much again.
+TEST_F(HostileScriptTest, MemoryLimitHoldsForTheProcess)
+{
+    Load(MakeLevel(4, 4));
+    PROCESS_MEMORY_COUNTERS counters{};
+    ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters));
+    const size_t before = counters.WorkingSetSize;
+    ViewerRecorder viewer;
+    engine.StartScript("local t, n = {}, 0 while true do t = {t} n = n + 1 if n % 200 == 0 then Wait(0) end end");
+    for (int frame = 0; frame < 5000 && engine.ThreadCount() > 0; ++frame)
+        engine.UpdateThreads(0.05f);
+    EXPECT_EQ(engine.ThreadCount(), 0);
+    ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters));
+    EXPECT_LE(counters.WorkingSetSize, before + CLuaInstance::MemoryLimit + (size_t(4) << 20));
+    EXPECT_LE(engine.MemoryInUse(), CLuaInstance::MemoryLimit);
 }

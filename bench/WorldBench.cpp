@@ -1,5 +1,6 @@
 // The world's per-frame cost: objects moving over a 1600 x 1200 map and
-// checking collisions after every move, trigger areas and waiting threads.
+// checking collisions after every move, trigger areas and waiting threads;
+// and a frame whose scripts are capped by their budget.
 #include "Data/FileStream.h"
 #include "World/GameObject.h"
 #include "World/JREngine.h"
@@ -8,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <string>
 
 namespace
 {
@@ -160,6 +162,28 @@ void IdleObjects(benchmark::State& state)
     Frame(state, "Idle");
 }
 BENCHMARK(IdleObjects)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// A frame whose scripts run out their budget: of many threads that never
+// yield, one spends it and ends, the others wait; each frame one more is
+// started outside the measure, so every frame is capped.
+void CappedScripts(benchmark::State& state)
+{
+    World world(200, "Mover");
+    world.engine.DoString("function Busy() while true do end end");
+    int started = 0;
+    while (started < int(state.range(0)))
+        world.engine.StartThread("Busy" + std::to_string(started++), "Busy");
+    for (auto _ : state)
+    {
+        world.engine.UpdateSections(nullptr, 0.05f);
+        world.engine.Update(nullptr, 0.05f);
+        state.PauseTiming();
+        world.engine.StartThread("Busy" + std::to_string(started++), "Busy");
+        state.ResumeTiming();
+    }
+    state.counters["threads"] = double(world.engine.ThreadCount());
+}
+BENCHMARK(CappedScripts)->Arg(60)->Unit(benchmark::kMillisecond);
 
 void LoadMap(benchmark::State& state)
 {

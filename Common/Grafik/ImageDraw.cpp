@@ -467,6 +467,8 @@ bool Image::PutImageScale(GFXPage* page, int x, int y, const float* factors, flo
     }
     if (!factors || count <= 0 || !m_pixels || !page->GetData())
         return true;
+    if (!std::isfinite(phase))
+        phase = 0.0f;
     for (int i = 0; i < m_height; ++i)
     {
         int pageRow = y + i;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -216,6 +217,26 @@ TEST(ImageDrawTest, ScaledRows)
     EXPECT_EQ(half.page.GetPixel(75, 0), Background);
     Image single(4, 1, 16, 0, 0);
     EXPECT_TRUE(single.PutImageScale(&half.page, 0, 0, halves, 9.0f, 2));
+}
+
+TEST(ImageDrawTest, NonFinitePhasesCountAsZero)
+{
+    Image image(40, 6, 16, 0, 0);
+    for (uint32_t y = 0; y < 6; ++y)
+        for (uint32_t x = 0; x < 40; ++x)
+            image.PutPixel(x, y, 0x40 * y + x + 1);
+    const float factors[] = {1.0f, 0.5f, 0.75f, 0.25f, 1.0f};
+    Page reference(48, 6, 16);
+    ASSERT_TRUE(image.PutImageScale(&reference.page, 4, 0, factors, 0.0f, 4));
+    Page shifted(48, 6, 16);
+    ASSERT_TRUE(image.PutImageScale(&shifted.page, 4, 0, factors, 1.5f, 4));
+    EXPECT_NE(shifted.pixels, reference.pixels);
+    for (float phase : {NAN, -NAN, INFINITY, -INFINITY})
+    {
+        Page target(48, 6, 16);
+        ASSERT_TRUE(image.PutImageScale(&target.page, 4, 0, factors, phase, 4)) << phase;
+        EXPECT_EQ(target.pixels, reference.pixels) << phase;
+    }
 }
 
 TEST(ImageDrawTest, GrabbingFromThePage)

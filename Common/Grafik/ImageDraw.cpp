@@ -85,28 +85,29 @@ void WalkRuns(const uint8_t* list, uint32_t size, uint32_t runWidth, int width, 
     }
 }
 
-uint32_t Spread(uint32_t v, uint32_t redMask, int redShift, uint32_t greenMask, int greenShift)
+// Red moves up 10 bits and green 5, so that each channel times a weight of
+// up to 32 keeps clear of the next.
+uint32_t Spread(uint32_t v, uint32_t redMask, uint32_t greenMask)
 {
-    return ((v & redMask) << redShift) + ((v & greenMask) << greenShift) + (v & 0x1F);
+    return ((v & redMask) << 10) + ((v & greenMask) << 5) + (v & 0x1F);
 }
 
 uint32_t Blend555(uint32_t color, uint32_t pixel, uint32_t a)
 {
-    uint32_t s = a * Spread(color, 0x7C00, 10, 0x03E0, 5) + (32 - a) * Spread(pixel, 0x7C00, 10, 0x03E0, 5);
+    uint32_t s = a * Spread(color, 0x7C00, 0x03E0) + (32 - a) * Spread(pixel, 0x7C00, 0x03E0);
     return ((s & 0x3E000000) >> 15) + ((s & 0x000F8000) >> 10) + ((s & 0x000003E0) >> 5);
 }
 
 uint32_t Blend565(uint32_t color, uint32_t pixel, uint32_t a)
 {
-    uint32_t s = a * Spread(color, 0xF800, 10, 0x07E0, 5) + (32 - a) * Spread(pixel, 0xF800, 10, 0x07E0, 5);
+    uint32_t s = a * Spread(color, 0xF800, 0x07E0) + (32 - a) * Spread(pixel, 0xF800, 0x07E0);
     return ((s & 0x7C000000) >> 15) + ((s & 0x001F8000) >> 10) + ((s & 0x000003E0) >> 5);
 }
 
 // The 5-6-5 blend of image pixels that keeps green's five upper bits.
 uint32_t BlendMask565(uint32_t image, uint32_t page, uint32_t a)
 {
-    uint32_t s = a * Spread(image, 0xF800, 9, 0x07E0, 4) + (32 - a) * Spread(page, 0xF800, 9, 0x07E0, 4);
-    return ((s & 0x3E000000) >> 14) + ((s & 0x000F8000) >> 9) + ((s & 0x000003E0) >> 5);
+    return Blend565(image, page, a) & ~0x0020u;
 }
 }
 

@@ -315,11 +315,14 @@ bool Image::PutImage(GFXPage* page, int x, int y, uint32_t flags, Image* mask)
             DebugLog(depth == 1 ? "1-bit transparent not supported yet\n" : "4-bit transparent not supported yet\n");
         else
         {
-            uint32_t pageLeft = page->GetPitch() - uint32_t(destination - row);
-            uint32_t bytes = depth == 1 ? std::min(lineBytes, pageLeft) : std::min(uint32_t(w) / 2, lineBytes);
+            // Whole bytes: the bytes of the visible pixels, from the first
+            // visible byte of the source row.
+            uint32_t skipBytes = uint32_t(depth == 1 ? skipX / 8 : skipX / 2);
+            uint32_t visible = uint32_t(depth == 1 ? (x + w - 1) / 8 - x / 8 + 1 : w / 2);
+            uint32_t bytes = std::min(visible, lineBytes - skipBytes);
             for (int i = 0; i < h; ++i)
-                std::memcpy(destination + size_t(i) * page->GetPitch(), m_pixels + size_t(skipY + i) * lineBytes,
-                            bytes);
+                std::memcpy(destination + size_t(i) * page->GetPitch(),
+                            m_pixels + size_t(skipY + i) * lineBytes + skipBytes, bytes);
         }
         break;
     case 8:

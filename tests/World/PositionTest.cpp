@@ -48,7 +48,8 @@ TEST_F(EngineTest, LevelPositionsPastTheLimitAreRefused)
             const Point at = onY ? Point(100, c.value) : Point(c.value, 100);
             const MapFile level = MakeLevel(
                 10, 10,
-                {Placed("Player", at.x, at.y), Placed("Spawner", at.x, at.y, ObjectFlag::Spawner), Placed("Near", 40, 40)});
+                {Placed("Player", at.x, at.y, ObjectFlag::Spawner), Placed("Spawner", at.x, at.y, ObjectFlag::Spawner),
+                 Placed("Near", 40, 40)});
             {
                 LayeredMap map;
                 map.SetObjectFactory(engine.Map().Factory());
@@ -62,10 +63,10 @@ TEST_F(EngineTest, LevelPositionsPastTheLimitAreRefused)
             EXPECT_EQ(engine.Player() != nullptr, c.accepted) << what;
             EXPECT_EQ(viewer.ReceivedContaining("LayeredMap::Load: object Player refused at"), !c.accepted) << what;
             EXPECT_EQ(viewer.ReceivedContaining("LayeredMap::Load: object Spawner refused at"), !c.accepted) << what;
-            // Player, spawner and near, and the spawner's copy when it was in reach.
-            const size_t made = c.accepted ? 3 : 1;
-            EXPECT_GE(factory.created.size(), made) << what;
-            EXPECT_LE(factory.created.size(), made + 1) << what;
+            // Near, and in reach: the two spawners and a copy of each.
+            EXPECT_EQ(factory.created.size(), c.accepted ? 5u : 1u) << what;
+            // The game moves the player it found, here a spawner: it is
+            // re-filed as it goes.
             for (int frame = 0; frame < 5; ++frame)
             {
                 engine.UpdateSections(nullptr, 0.05f);
@@ -73,7 +74,7 @@ TEST_F(EngineTest, LevelPositionsPastTheLimitAreRefused)
                     engine.MoveObject(player, 40.0f, -40.0f);
                 engine.Update(nullptr, 0.05f);
             }
-            EXPECT_LE(engine.MainLayer()->Sections().size(), 3u) << what;
+            EXPECT_LE(engine.MainLayer()->Sections().size(), 4u) << what;
             for (const auto& [section, list] : engine.MainLayer()->Sections())
                 EXPECT_TRUE(Reachable(section)) << what;
         }

@@ -6,6 +6,7 @@
 #include "World/ExtraData.h"
 #include "World/LayeredMap.h"
 #include "World/ObjectEvent.h"
+#include "World/ObjectLayer.h"
 #include "World/ObjectList.h"
 #include "World/ScriptHandler.h"
 #include "World/TileMoveEvent.h"
@@ -41,8 +42,9 @@ public:
     using GameObject = QZ::Gamebase::GameObject;
     using ActiveObjects = ObjectList<GameObject>;
 
-    // Positions stay within this distance of the origin.
-    static constexpr int32_t PositionLimit = 1 << 30;
+    // Positions stay within this distance of the origin; a level's object
+    // placed farther is refused.
+    static constexpr int32_t PositionLimit = QZ::Gamebase::ObjectLayer::PositionLimit;
 
     JREngine(const Point& viewSize, const std::vector<AnimationData>& animations);
     ~JREngine() override;

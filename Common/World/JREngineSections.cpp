@@ -2,7 +2,9 @@
 #include "World/JREngine.h"
 #include "World/TileLayer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 using namespace QZ::Gamebase;
 
@@ -198,7 +200,11 @@ void JREngine::Update(void*, float seconds)
 
 Point JREngine::TargetFor(GameObject* object) const
 {
-    Point target(object->position.x - m_viewSize.x / 2, object->position.y - m_viewSize.y / 2);
+    // Half the view off the position, in 64 bits: no position overflows it.
+    const auto centred = [](int32_t position, int32_t view) {
+        return int32_t(std::clamp<int64_t>(int64_t(position) - view / 2, INT32_MIN, INT32_MAX));
+    };
+    Point target(centred(object->position.x, m_viewSize.x), centred(object->position.y, m_viewSize.y));
     const_cast<LayeredMap&>(m_map).UpdateCameraBounds(object->GetRect());
     if (m_map.currentCameraBounds.Width() != 0)
         ClampCamera(target, m_map.currentCameraBounds);

@@ -36,6 +36,11 @@ bool LayeredMap::Load(IIOStream& stream)
 
 namespace
 {
+bool WithinPositionLimit(int32_t v)
+{
+    return v >= -ObjectLayer::PositionLimit && v <= ObjectLayer::PositionLimit;
+}
+
 // Builds a tile layer; a grid that is refused leaves it without cells.
 std::unique_ptr<TileLayer> MakeTileLayer(const MapTileLayer& record, bool& sound)
 {
@@ -123,6 +128,13 @@ bool LayeredMap::Load(const MapFile& file)
                     object = &lenientObject;
                     DebugLogError("LayeredMap::Load: an object record does not hold what it says");
                     sound = false;
+                }
+                if (!WithinPositionLimit(object->x) || !WithinPositionLimit(object->y))
+                {
+                    DebugLogError("LayeredMap::Load: object %s refused at (%d, %d)", object->type.c_str(),
+                                  object->x, object->y);
+                    sound = false;
+                    continue;
                 }
                 bool front = false;
                 GameObject* made = m_factory(object->type, object->x, object->y, front);

@@ -41,7 +41,8 @@ public:
 
     void Clear();
     // Applies the chunks of a level file; false, with a log line, when a
-    // chunk lied (it is then applied as far as it reads).
+    // chunk lied (it is then applied as far as it reads) or an object lies
+    // past the position limit (that object is not made).
     bool Load(IIOStream& stream);
     bool Load(const MapFile& file);
 

@@ -9,9 +9,18 @@ using namespace QZ::Gamebase;
 
 void JREngine::FireTrigger(const TriggerArea& area, LayerObject* object)
 {
+    Busy busy(*this);
     TriggerEvent event{object, TriggerKind::Fired, area.id};
-    if (!m_map.RaiseTriggerEvent(event))
+    if (!m_map.RaiseTriggerEvent(event) && !Dying(object))
         DefaultTriggerHandler(event);
+}
+
+bool JREngine::RaiseTrigger(TriggerEvent& event)
+{
+    if (!m_triggerHandler || Dying(event.object))
+        return false;
+    Busy busy(*this);
+    return m_triggerHandler(event);
 }
 
 void JREngine::DefaultTriggerHandler(TriggerEvent& event)
@@ -83,9 +92,14 @@ void JREngine::HandleExtraData(ExtraData record, GameObject* object, bool allowe
         DebugLog("JREngine::HandleExtraData: Warp without object");
         return;
     }
+    if (Dying(object))
+        return;
     if (record.text.empty())
     {
+        Busy busy(*this);
         SendEvent(object, ObjectEvent(ObjectEventKind::WarpedInPlace, nullptr, 0));
+        if (Dying(object))
+            return;
         SetObjectPosition(object, WarpTarget(record));
         if (object == m_player)
             CenterCamera(object);
@@ -130,7 +144,7 @@ void JREngine::RunWarpQueue()
     {
         const auto [id, object] = m_runningWarps.front();
         m_runningWarps.erase(m_runningWarps.begin());
-        if (m_dying.count(object))
+        if (Dying(object))
             continue;
         ExtraData record;
         auto extra = m_map.ExtraDataRecords().find(id);

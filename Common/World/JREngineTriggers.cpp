@@ -1,4 +1,5 @@
 #include "Util/DebugLog.h"
+#include "Util/Path.h"
 #include "World/GameObject.h"
 #include "World/JREngine.h"
 #include "World/TileLayer.h"
@@ -17,10 +18,11 @@ void JREngine::FireTrigger(const TriggerArea& area, LayerObject* object)
 
 bool JREngine::RaiseTrigger(TriggerEvent& event)
 {
-    if (!m_triggerHandler || Dying(event.object))
-        return false;
     Busy busy(*this);
-    return m_triggerHandler(event);
+    const bool handled = m_triggerHandler && !Dying(event.object) && m_triggerHandler(event);
+    if (Dying(event.object))
+        event.object = nullptr;
+    return handled;
 }
 
 void JREngine::DefaultTriggerHandler(TriggerEvent& event)
@@ -61,19 +63,7 @@ std::string WarpFileName(std::string text)
 {
     if (!text.empty() && (text[0] == '\\' || text[0] == '/'))
         text.erase(0, 1);
-    if (text.empty() || text[0] == '\\' || text[0] == '/' || text.find(':') != std::string::npos)
-        return std::string();
-    size_t start = 0;
-    while (start <= text.size())
-    {
-        size_t end = text.find_first_of("\\/", start);
-        if (end == std::string::npos)
-            end = text.size();
-        if (text.compare(start, end - start, "..") == 0)
-            return std::string();
-        start = end + 1;
-    }
-    return text;
+    return Path::RefusedContentPath(text) ? std::string() : text;
 }
 }
 

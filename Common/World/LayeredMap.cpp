@@ -298,10 +298,11 @@ bool LayeredMap::RaiseTriggerEvent(TriggerEvent& event)
     return m_triggerHandler ? m_triggerHandler(event) : false;
 }
 
-void LayeredMap::Raise(LayerObject* object, int32_t kind)
+bool LayeredMap::Raise(LayerObject* object, int32_t kind)
 {
     TriggerEvent event{object, kind, 0};
     RaiseTriggerEvent(event);
+    return event.object != nullptr;
 }
 
 bool LayeredMap::CheckTriggers(LayerObject* object)
@@ -317,7 +318,8 @@ bool LayeredMap::CheckTriggers(LayerObject* object)
             Raise(object, TriggerKind::Inside);
             return true;
         }
-        Raise(object, TriggerKind::Leave);
+        if (!Raise(object, TriggerKind::Leave))
+            return false;
         object->triggerId = -1;
     }
     int32_t entered = -1;

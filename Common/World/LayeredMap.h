@@ -25,6 +25,8 @@ class ObjectLayer;
 }
 
 using ObjectFactory = Delegate<QZ::Gamebase::GameObject*(const std::string& type, int32_t x, int32_t y, bool& addAtFront)>;
+// A handler that deleted the event's object sets it to null, and the map
+// then leaves that object alone.
 using TriggerHandler = Delegate<bool(TriggerEvent&)>;
 
 // The loaded level: layers in file order, properties, camera bounds,
@@ -77,7 +79,8 @@ public:
 private:
     QZ::Gamebase::LayerObject* Spawn(const std::string& layerName, const std::string& type, int32_t x, int32_t y,
                                      bool front);
-    void Raise(QZ::Gamebase::LayerObject* object, int32_t kind);
+    // False when the handler took the object away.
+    bool Raise(QZ::Gamebase::LayerObject* object, int32_t kind);
     // Calls visit(bucket key, value) for the buckets that the rectangle
     // covers and that exist, columns outer and rows inner.
     template <typename Buckets, typename Visit>

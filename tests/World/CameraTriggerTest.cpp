@@ -114,3 +114,47 @@ TEST(TriggerTest, EnterInsideAndLeave)
     EXPECT_FALSE(map.CheckTriggers(&object));
     EXPECT_EQ(log.seen, (Seen{{TriggerKind::Leave, 3}}));
 }
+
+namespace
+{
+// Deletes the object it hears of on leave; records every event.
+struct DeletingOnLeave
+{
+    bool OnTrigger(TriggerEvent& event)
+    {
+        seen.push_back(event.kind);
+        if (event.kind == TriggerKind::Leave)
+            engine->DeleteObject(event.object->AsGameObject());
+        return true;
+    }
+    JREngine* engine = nullptr;
+    std::vector<int32_t> seen;
+};
+}
+
+// Called outside any walk, as an actor of the game may: the object that the
+// leave handler deleted is neither entered into the overlapping area nor
+// written to.
+TEST_F(EngineTest, AnObjectDeletedOnLeaveIsLeftAlone)
+{
+    Load(MakeLevel(10, 10));
+    DeletingOnLeave log;
+    log.engine = &engine;
+    TriggerHandler handler;
+    handler.Bind<&DeletingOnLeave::OnTrigger>(&log);
+    engine.SetTriggerHandler(handler);
+    for (int32_t id : {3, 5})
+    {
+        TriggerArea area;
+        area.id = id;
+        area.rect = Rect(id == 3 ? 0 : 32, 0, 64, 64);
+        engine.Map().AddTriggerArea(area);
+    }
+    GameObject* object = engine.SpawnObject("A", 10, 10);
+    ASSERT_TRUE(object);
+    EXPECT_TRUE(engine.Map().CheckTriggers(object));
+    object->position = Point(64, 10);
+    EXPECT_FALSE(engine.Map().CheckTriggers(object));
+    EXPECT_EQ(log.seen, (std::vector<int32_t>{TriggerKind::Enter, TriggerKind::Leave}));
+    EXPECT_TRUE(CountingObject::Live().empty());
+}

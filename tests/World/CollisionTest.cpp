@@ -92,7 +92,9 @@ TEST_F(CollisionTest, AZeroAnswerAsksTheSwappedPairAndSwapsItsBits)
         ASSERT_EQ(pairs.calls.size(), test.calls);
         EXPECT_EQ(pairs.calls[0], "AB4");
         if (test.calls == 2)
+        {
             EXPECT_EQ(pairs.calls[1], "BA8") << "the opposite direction";
+        }
     }
 }
 

@@ -304,7 +304,9 @@ TEST_F(EngineTest, AnUpdateMayDeleteOrDeactivateTheNextObject)
         EXPECT_EQ(Listed(engine.Objects()), (std::vector<GameObject*>{objects[0], objects[2]}));
         EXPECT_EQ(CountingObject::Live().size(), deleting ? 2u : 3u);
         if (!deleting)
+        {
             EXPECT_TRUE(engine.MainLayer()->IsFiled(objects[1])) << "an inactive object stays the layer's";
+        }
     }
 }
 

@@ -45,7 +45,7 @@ public:
         const int count = 4 + int(m_random() % 10);
         for (int i = 0; i < count; ++i)
             objects.push_back(Placed(i % 5 ? "A" : "Bottom", 120 + int32_t(m_random() % 200),
-                                     120 + int32_t(m_random() % 200), i == 3 ? ObjectFlag::Spawner : 0));
+                                     120 + int32_t(m_random() % 200), i == 3 ? uint32_t(ObjectFlag::Spawner) : 0u));
         objects.push_back(Placed("Far", 1500, 1500));
         std::vector<uint16_t> cells(40 * 40);
         for (uint16_t& cell : cells)

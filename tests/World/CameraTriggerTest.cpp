@@ -26,6 +26,19 @@ struct TriggerLog
     }
     std::vector<std::pair<int32_t, int32_t>> seen;
 };
+
+// Area 3 at (0, 0) and area 5 at (32, 0), both 64 by 64 pixels, added in
+// descending order.
+void AddOverlappingAreas(LayeredMap& map)
+{
+    for (int32_t id : {5, 3})
+    {
+        TriggerArea area;
+        area.id = id;
+        area.rect = Rect(id == 3 ? 0 : 32, 0, 64, 64);
+        map.AddTriggerArea(area);
+    }
+}
 }
 
 // The view of 800 by 600 clamped into the player's bounds, or into the main
@@ -61,8 +74,7 @@ TEST_F(EngineTest, CameraClampsIntoBoundsOrTheMainLayer)
     EXPECT_EQ(p, Point(-401, 300));
 }
 
-// Enter, inside and leave for one object over two overlapping areas: area
-// 3 at (0, 0) and area 5 at (32, 0), both 64 by 64 pixels.
+// Enter, inside and leave for one object over the two overlapping areas.
 TEST(TriggerTest, EnterInsideAndLeave)
 {
     LayeredMap map;
@@ -70,13 +82,7 @@ TEST(TriggerTest, EnterInsideAndLeave)
     TriggerHandler handler;
     handler.Bind<&TriggerLog::OnTrigger>(&log);
     map.SetTriggerHandler(handler);
-    for (int32_t id : {5, 3})
-    {
-        TriggerArea area;
-        area.id = id;
-        area.rect = Rect(id == 3 ? 0 : 32, 0, 64, 64);
-        map.AddTriggerArea(area);
-    }
+    AddOverlappingAreas(map);
     GameObject object;
     object.SetRect(Rect(0, 0, 16, 16));
     using Seen = std::vector<std::pair<int32_t, int32_t>>;
@@ -143,13 +149,7 @@ TEST_F(EngineTest, AnObjectDeletedOnLeaveIsLeftAlone)
     TriggerHandler handler;
     handler.Bind<&DeletingOnLeave::OnTrigger>(&log);
     engine.SetTriggerHandler(handler);
-    for (int32_t id : {3, 5})
-    {
-        TriggerArea area;
-        area.id = id;
-        area.rect = Rect(id == 3 ? 0 : 32, 0, 64, 64);
-        engine.Map().AddTriggerArea(area);
-    }
+    AddOverlappingAreas(engine.Map());
     GameObject* object = engine.SpawnObject("A", 10, 10);
     ASSERT_TRUE(object);
     EXPECT_TRUE(engine.Map().CheckTriggers(object));

@@ -16,9 +16,10 @@ std::optional<std::string> ModuleName(const XMLElement* root, const char* type)
         return std::nullopt;
     std::string content = element->Content();
     std::string name = content.empty() ? content : Path::ReplaceExtension(content, "dll");
-    if (!IsPlainModuleName(name))
+    // The name as written is checked too: ".." would pass as "..dll".
+    if (!IsPlainModuleName(content) || !IsPlainModuleName(name))
     {
-        DebugLogError("vantor.cfg: refused module name \"%.260s\"", name.c_str());
+        DebugLogError("vantor.cfg: refused module name \"%.260s\"", content.c_str());
         return std::nullopt;
     }
     return name;
@@ -27,7 +28,8 @@ std::optional<std::string> ModuleName(const XMLElement* root, const char* type)
 
 bool IsPlainModuleName(std::string_view name)
 {
-    return !name.empty() && name.size() < 260 && name.find_first_of("\\/:") == std::string_view::npos;
+    return name.size() < 260 && name.find_first_of("\\/:") == std::string_view::npos &&
+           Path::RefusedContentPath(name) == nullptr;
 }
 
 EngineConfig EngineConfig::Read(const std::string& path)

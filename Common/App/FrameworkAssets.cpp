@@ -11,6 +11,7 @@
 #include "Data/VAssetValueTable.h"
 #include "Util/AppPath.h"
 #include "Util/DebugLog.h"
+#include "Util/Path.h"
 #include "Util/TextConversions.h"
 
 using namespace Vantor::Asset;
@@ -64,8 +65,15 @@ bool Framework::CreateAssets()
     if (loader->AssetCount(AssetTextbase) > 0)
     {
         std::string file = loader->AssetAttribute(AssetTextbase, 0, "File");
-        QZ::IO::FileStream stream(AppPath("%s", file.c_str()), 1);
-        m_database.Load(stream);
+        if (const char* refused = Path::RefusedContentPath(file))
+        {
+            DebugLogError("Framework::CreateAssets Textbase File \"%.260s\" refused: %s", file.c_str(), refused);
+        }
+        else
+        {
+            QZ::IO::FileStream stream(AppPath("%s", file.c_str()), 1);
+            m_database.Load(stream);
+        }
     }
     BuildAssets(*loader, AssetSpline, [](const XMLElement& entry) { return BuildSplineAsset(entry); });
     BuildAssets(*loader, AssetAnimation,

@@ -110,6 +110,12 @@ void XMLElement::SetCDATA(const std::string& text)
     m_cdata = true;
 }
 
+void XMLElement::AppendCDATA(std::string_view text)
+{
+    m_cdata = m_cdata || m_content.empty();
+    m_content.append(text);
+}
+
 bool XMLElement::HasAttribute(const std::string& name) const
 {
     return m_attributes.Find(name) != XMLAttributeList::NotFound;

@@ -43,6 +43,9 @@ public:
     void AppendContent(std::string_view encoded);
     bool IsCDATA() const { return m_cdata; }
     void SetCDATA(const std::string& text);
+    // Adds a CDATA section's text unchanged; the CDATA flag is set when the
+    // content held nothing else before.
+    void AppendCDATA(std::string_view text);
 
     bool HasAttribute(const std::string& name) const;
     // The decoded value; "" when there is none.

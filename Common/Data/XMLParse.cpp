@@ -139,11 +139,24 @@ bool XML::ParseText(const char* text, uint32_t length)
     return true;
 }
 
-// A "<!" declaration that is no CDATA section: read over it to the first ">"
-// outside brackets and keep a DOCTYPE text. False when the text ends first;
-// the rest then becomes a comment.
+// A "<!" declaration that is no CDATA section: read over a comment to its
+// "-->", any other declaration to the first ">" outside brackets, and keep a
+// DOCTYPE text. False when the text ends first; the rest then becomes a
+// comment.
 bool XML::ParseDeclaration(const char* text, uint32_t length, uint32_t& position, uint32_t tagStart)
 {
+    if (length - position >= 3 && std::memcmp(text + position, "!--", 3) == 0)
+    {
+        std::string_view body(text + position + 3, length - position - 3);
+        size_t end = body.find("-->");
+        if (end == std::string_view::npos)
+        {
+            AddComment(std::string(text + tagStart, length - tagStart));
+            return false;
+        }
+        position += 3 + static_cast<uint32_t>(end) + 2;
+        return true;
+    }
     int32_t brackets = 0;
     for (uint32_t j = position; j < length; ++j)
     {
@@ -177,7 +190,7 @@ bool XML::ParseTagText(std::string_view tagText)
         DebugLog("XML::ParseTag empty tag");
         return false;
     }
-    if (HoldsCommentMark(tagText))
+    if (HoldsCommentMark(tagText) && !StartsWith(tagText, "![CDATA["))
         return true;
     m_pending.TidyForTag();
 
@@ -219,7 +232,13 @@ bool XML::ParseTagText(std::string_view tagText)
             DebugLog("XML::ParseTag CDATA without enclosing element");
             return false;
         }
-        m_current->SetCDATA(std::string(tag.substr(8, tag.size() - 10)));
+        // Sections and runs of text join the content in document order.
+        if (!m_pending.IsEmpty())
+        {
+            m_current->AppendContent(m_pending.View());
+            m_pending.Clear();
+        }
+        m_current->AppendCDATA(tag.substr(8, tag.size() - 10));
         return true;
     }
 
@@ -292,7 +311,7 @@ bool XML::CloseCurrent(std::string_view type)
         DebugLog("mismatching closed tag! (%s != %s)", m_current->Type().c_str(), std::string(type).c_str());
         return false;
     }
-    if (!m_current->IsCDATA() && !m_pending.IsBlank())
+    if (!m_pending.IsBlank())
         JoinPendingText(*m_current);
     m_pending.Clear();
     XMLElement* closed = m_current;

@@ -27,26 +27,6 @@ std::string DeclaredName(const XMLElement& element)
         return element.Attribute("name");
     return std::string();
 }
-
-// Includes stay below the including document's folder: no absolute or
-// root-relative location and no ".." component.
-bool IsConfinedLocation(const std::string& location)
-{
-    const std::string seps = "\\/";
-    if (!Path::IsRelative(location, seps) || Path::IsSeparator(location.front(), seps))
-        return false;
-    size_t start = 0;
-    while (start <= location.size())
-    {
-        size_t end = location.find_first_of(seps, start);
-        if (end == std::string::npos)
-            end = location.size();
-        if (location.compare(start, end - start, "..") == 0)
-            return false;
-        start = end + 1;
-    }
-    return true;
-}
 }
 
 void XML::AddBuiltInTypes()
@@ -107,7 +87,9 @@ bool XML::HandleInclude(XMLElement* element)
     if (location.empty())
         return true;
     const std::string seps = "\\/";
-    if (!IsConfinedLocation(location) || !IncludeSchema(Path::Append(Path::RemoveFileSpec(m_name, seps), location, seps)))
+    // Includes stay inside the including document's folder.
+    if (Path::RefusedContentPath(location) ||
+        !IncludeSchema(Path::Append(Path::RemoveFileSpec(m_name, seps), location, seps)))
     {
         DebugLog("xs::include (%s) failed", location.c_str());
         return false;

@@ -415,12 +415,18 @@ Component* ComponentContainer::PreviousChild(const Component* child) const
 
 void ComponentContainer::ReplaceFont(VFont* old, VFont* font)
 {
+    ReplaceFonts({{old, font}});
+}
+
+void ComponentContainer::ReplaceFonts(const std::map<VFont*, VFont*>& fonts)
+{
     for (size_t i = 0; i < m_children.size(); ++i)
     {
         Component* child = m_children[i];
-        child->ReplaceFont(old, font);
-        if (child->Font() == old)
-            child->SetFont(font);
+        child->ReplaceFonts(fonts);
+        auto found = fonts.find(child->Font());
+        if (found != fonts.end())
+            child->SetFont(found->second);
     }
 }
 }

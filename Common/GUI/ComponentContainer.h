@@ -5,6 +5,7 @@
 #include "Util/Rect.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 class VFont;
@@ -69,6 +70,9 @@ public:
     Component* ModalComponent() const { return m_modal; }
     // Every descendant whose font is old gets the new one.
     void ReplaceFont(VFont* old, VFont* font);
+    // Every descendant whose font is a key gets the font it maps to, all at
+    // once: a font given out is not replaced again.
+    void ReplaceFonts(const std::map<VFont*, VFont*>& fonts);
 
     ComponentContainer* Container() const { return m_container; }
     const std::vector<Component*>& Children() const { return m_children; }

@@ -233,7 +233,10 @@ Component* ComponentContainer::SearchTabStop(Component* current, bool backwards)
         Component* c = m_children[backwards ? m_children.size() - 1 - n : n];
         if (c->IsVisible() && c->IsEnabled() && !(c->Flags() & Component::TabStop))
         {
-            if (Component* inner = c->FindTabStop(current, backwards))
+            // A child that answers current has no tab stop of its own to
+            // offer: the walk goes on past it.
+            Component* inner = c->FindTabStop(current, backwards);
+            if (inner && inner != current)
                 return inner;
             continue;
         }

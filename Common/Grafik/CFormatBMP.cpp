@@ -1,6 +1,7 @@
 #include "Grafik/CFormatBMP.h"
 
 #include "Data/FileStream.h"
+#include "Grafik/BitFields.h"
 #include "Grafik/FileProbe.h"
 #include "Grafik/FormatReading.h"
 #include "Grafik/ImageFormatManager.h"
@@ -14,7 +15,8 @@
 #include <new>
 
 using QZ::Graphic::ImageData;
-using QZ::Graphic::SkipBytes;
+using QZ::Graphic::ReadStoredRows;
+using QZ::Graphic::StoredRow;
 
 namespace
 {
@@ -33,8 +35,7 @@ public:
     {
         if (m_x < m_image.GetWidth() && m_row < m_image.GetHeight())
         {
-            int row = m_bottomUp ? m_image.GetHeight() - 1 - m_row : m_row;
-            uint8_t* line = m_image.GetRow(row);
+            uint8_t* line = StoredRow(m_image, m_row, !m_bottomUp);
             if (!m_nibbles)
                 line[m_x] = uint8_t(index);
             else if (m_x % 2 == 0)
@@ -184,19 +185,92 @@ bool CFormatBMP::CanSave(const ImageData* image)
 
 namespace
 {
+constexpr uint32_t FileHeaderBytes = 14;
+constexpr uint32_t CoreHeaderBytes = 12;
+constexpr uint32_t InfoHeaderBytes = 40;
+constexpr uint32_t LongestHeaderBytes = 124;
+constexpr uint32_t MaskBytes = 12;
+
+bool IsKnownHeaderSize(uint32_t size)
+{
+    switch (size)
+    {
+    case CoreHeaderBytes:
+    case InfoHeaderBytes:
+    case 52:
+    case 56:
+    case 108:
+    case LongestHeaderBytes:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Run-length data only at its own depth, bit fields only at 16 and 32 bits.
+bool DecodesCompression(uint32_t compression, uint32_t bits)
+{
+    switch (compression)
+    {
+    case 0:
+        return true;
+    case 1:
+        return bits == 8;
+    case 2:
+        return bits == 4;
+    case 3:
+        return bits == 16 || bits == 32;
+    default:
+        return false;
+    }
+}
+
+// How the rows of a 16- or 32-bit file become image data.
+enum class Layout
+{
+    AsStored,
+    FiveSixFive,
+    Decoded
+};
+
+constexpr QZ::Graphic::BitFieldMasks Masks555{0x7C00, 0x03E0, 0x001F, 0};
+constexpr QZ::Graphic::BitFieldMasks Masks565{0xF800, 0x07E0, 0x001F, 0};
+constexpr QZ::Graphic::BitFieldMasks Masks888{0xFF0000, 0xFF00, 0xFF, 0};
+constexpr QZ::Graphic::BitFieldMasks Masks8888{0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+
+Layout LayoutOf(const QZ::Graphic::BitFieldMasks& masks, uint32_t bits)
+{
+    if (bits == 16)
+        return masks == Masks555 ? Layout::AsStored : masks == Masks565 ? Layout::FiveSixFive : Layout::Decoded;
+    return masks == Masks888 || masks == Masks8888 ? Layout::AsStored : Layout::Decoded;
+}
+
 ImageSet* ReadBitmap(const char* path)
 {
     QZ::IO::FileStream file = FileProbe::Open(path);
     if (!file.IsGood())
         return nullptr;
-    uint8_t header[54];
-    if (file.ReadBlock(header, sizeof header) != sizeof header)
+    // Both headers, and the masks that follow a 40-byte header where a
+    // longer one holds them.
+    uint8_t header[FileHeaderBytes + LongestHeaderBytes] = {};
+    if (file.ReadBlock(header, FileHeaderBytes + 4) != FileHeaderBytes + 4)
         return nullptr;
-    int32_t width = int32_t(LittleEndian::Load32(header + 18));
-    int32_t storedHeight = int32_t(LittleEndian::Load32(header + 22));
-    uint32_t bits = LittleEndian::Load16(header + 28);
-    uint32_t compression = LittleEndian::Load32(header + 30);
-    uint32_t colorsUsed = LittleEndian::Load32(header + 46);
+    uint32_t pixelOffset = LittleEndian::Load32(header + 10);
+    uint32_t headerSize = LittleEndian::Load32(header + 14);
+    if (!IsKnownHeaderSize(headerSize))
+    {
+        DebugLog("CFormatBMP::Load  biSize %u not supported yet.\n", headerSize);
+        return nullptr;
+    }
+    if (file.ReadBlock(header + FileHeaderBytes + 4, headerSize - 4) != headerSize - 4)
+        return nullptr;
+    const uint8_t* info = header + FileHeaderBytes;
+    bool core = headerSize == CoreHeaderBytes;
+    int64_t width = core ? int64_t(LittleEndian::Load16(info + 4)) : int32_t(LittleEndian::Load32(info + 4));
+    int64_t storedHeight = core ? int64_t(LittleEndian::Load16(info + 6)) : int32_t(LittleEndian::Load32(info + 8));
+    uint32_t bits = LittleEndian::Load16(info + (core ? 10 : 14));
+    uint32_t compression = core ? 0 : LittleEndian::Load32(info + 16);
+    uint32_t colorsUsed = core ? 0 : LittleEndian::Load32(info + 32);
 
     uint32_t format = FormatOfBitCount(bits);
     if (format == QZ::Graphic::FormatNone)
@@ -204,35 +278,62 @@ ImageSet* ReadBitmap(const char* path)
         DebugLog("CFormatBMP::Load  biBitCount %d not supported yet.\n", int(bits));
         return nullptr;
     }
+    if (!DecodesCompression(compression, bits))
+    {
+        DebugLog("CFormatBMP::Load  biCompression %u not supported yet.\n", compression);
+        return nullptr;
+    }
     bool bottomUp = storedHeight > 0;
-    long long height = storedHeight < 0 ? -(long long)storedHeight : storedHeight;
+    int64_t height = storedHeight < 0 ? -storedHeight : storedHeight;
     if (!IsAcceptedImageSide(width) || !IsAcceptedImageSide(height))
     {
         DebugLog("CFormatBMP::Load  size %dx%d not supported.\n", int(width), int(storedHeight));
         return nullptr;
     }
 
-    bool fiveSixFive = false;
-    if (bits == 16 && compression == 3)
+    uint64_t headersEnd = FileHeaderBytes + headerSize;
+    QZ::Graphic::BitFieldMasks masks = bits == 16 ? Masks555 : Masks888;
+    if (compression == 3)
     {
-        uint8_t masks[12];
-        if (file.ReadBlock(masks, sizeof masks) == sizeof masks && LittleEndian::Load32(masks) == 0xF800)
-            fiveSixFive = true;
+        if (headerSize == InfoHeaderBytes)
+        {
+            if (file.ReadBlock(header + headersEnd, MaskBytes) != MaskBytes)
+                return nullptr;
+            headersEnd += MaskBytes;
+        }
+        masks = {LittleEndian::Load32(info + 40), LittleEndian::Load32(info + 44), LittleEndian::Load32(info + 48),
+                 headerSize >= 56 ? LittleEndian::Load32(info + 52) : 0};
+        if (!masks.FitPixelsOf(bits))
+        {
+            DebugLog("CFormatBMP::Load  masks %08x %08x %08x %08x not supported.\n", masks.red, masks.green,
+                     masks.blue, masks.alpha);
+            return nullptr;
+        }
     }
-    else if (bits == 32 && compression == 3)
-        SkipBytes(file, 12);
+    if (pixelOffset < headersEnd || pixelOffset > file.GetSize())
+    {
+        DebugLog("CFormatBMP::Load  bfOffBits %u not between the headers and the end of the file.\n", pixelOffset);
+        return nullptr;
+    }
 
+    // The table holds the colours used, or the depth's full count, as far as
+    // it fits before the pixels.
     uint8_t table[256 * 4] = {};
+    uint32_t entryBytes = core ? 3 : 4;
     uint32_t entries = 0;
     if (bits <= 8)
     {
         uint32_t tableSize = 1u << bits;
         entries = colorsUsed == 0 || colorsUsed > tableSize ? tableSize : colorsUsed;
-        file.ReadBlock(table, entries * 4);
+        uint64_t room = (pixelOffset - headersEnd) / entryBytes;
+        entries = room < entries ? uint32_t(room) : entries;
+        file.ReadBlock(table, entries * entryBytes);
     }
+    if (file.SetPosition(pixelOffset, 0) < 0)
+        return nullptr;
 
-    bool runLength = (bits == 8 && compression == 1) || (bits == 4 && compression == 2);
-    uint32_t rowBytes = uint32_t(ImageData::LineBytesOf(format, width));
+    bool runLength = compression == 1 || compression == 2;
+    uint32_t rowBytes = uint32_t(ImageData::LineBytesOf(format, int(width)));
     uint32_t pad = (4 - rowBytes % 4) % 4;
     // A run of up to 255 pixels takes two bytes.
     if (DeclaresMoreThanItHolds(uint64_t(runLength ? rowBytes : rowBytes + pad) * uint64_t(height), file.BytesLeft(),
@@ -242,25 +343,31 @@ ImageSet* ReadBitmap(const char* path)
         return nullptr;
     }
 
-    // 5-6-5 rows become 5-5-5 in place as they are read.
+    Layout layout = bits == 16 || bits == 32 ? LayoutOf(masks, bits) : Layout::AsStored;
+    if (layout == Layout::AsStored && masks == Masks8888)
+        format = QZ::Graphic::FormatA8R8G8B8;
+    else if (layout == Layout::Decoded && bits == 16)
+        format = QZ::Graphic::FormatR5G6B5;
     auto image = std::make_unique<ImageData>();
-    if (!image->CreateData(width, int(height), format, 0))
+    if (!image->CreateData(int(width), int(height), format, 0))
         return nullptr;
     for (uint32_t i = 0; i < entries; ++i)
-        image->GetPalette().SetColor(i, table[i * 4 + 2], table[i * 4 + 1], table[i * 4]);
+    {
+        const uint8_t* entry = table + i * entryBytes;
+        image->GetPalette().SetColor(i, entry[2], entry[1], entry[0]);
+    }
 
     if (runLength)
         DecodeRunLength(file, *image, bottomUp, bits == 4);
     else
-        for (long long i = 0; i < height; ++i)
-        {
-            uint8_t* row = image->GetRow(int(bottomUp ? height - 1 - i : i));
-            if (file.ReadBlock(row, rowBytes) != rowBytes)
-                break;
-            if (fiveSixFive)
-                FiveSixFiveToFiveFiveFive(row, uint32_t(width));
-            SkipBytes(file, pad);
-        }
+        ReadStoredRows(file, *image, !bottomUp, pad);
+    if (layout == Layout::FiveSixFive)
+        for (int y = 0; y < image->GetHeight(); ++y)
+            FiveSixFiveToFiveFiveFive(image->GetRow(y), uint32_t(width));
+    else if (layout == Layout::Decoded)
+        image = QZ::Graphic::DecodeBitFields(*image, masks);
+    if (!image)
+        return nullptr;
 
     auto set = std::make_unique<ImageSet>();
     set->AddFrame(image.release(), nullptr);

@@ -1,8 +1,10 @@
 #pragma once
 #include "Grafik/CAbstractFormat.h"
 
-// Windows bitmaps: reads 1, 4 (also RLE4), 8 (also RLE8), 16, 24 and 32 bits;
-// writes formats 1, 3, 5, 6, 11 and 12 uncompressed.
+// Windows bitmaps: reads 1, 4 (also RLE4), 8 (also RLE8), 16, 24 and 32 bits
+// (also bit fields) behind an info header of 12, 40, 52, 56, 108 or 124
+// bytes, from the pixel offset of the file header; writes formats 1, 3, 5, 6,
+// 11 and 12 uncompressed behind a 40-byte header.
 class CFormatBMP : public CAbstractFormat
 {
 public:

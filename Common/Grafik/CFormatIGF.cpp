@@ -99,9 +99,8 @@ std::unique_ptr<ImageData> ReadImage(IIOStream& file)
     auto image = std::make_unique<ImageData>();
     if (!image->CreateData(width, height, format, 0))
         return nullptr;
-    for (int row = 0; row < height; ++row)
-        if (file.ReadBlock(image->GetRow(row), rowBytes) != rowBytes)
-            return nullptr;
+    if (!QZ::Graphic::ReadStoredRows(file, *image, true, 0))
+        return nullptr;
     if (kind == KindCompressed || kind == KindCompressedPalette)
     {
         uint32_t listSize = file.ReadU32();

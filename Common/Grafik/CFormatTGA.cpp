@@ -17,6 +17,7 @@
 #include <optional>
 
 using QZ::Graphic::ImageData;
+using QZ::Graphic::ReadStoredRows;
 using QZ::Graphic::SkipBytes;
 
 namespace
@@ -189,12 +190,7 @@ ImageSet* ReadTarga(const char* path)
     if (runLength)
         DecodeRunLength(file, *image, pixelBytes, topDown);
     else
-    {
-        uint32_t rowBytes = uint32_t(image->GetLineBytes());
-        for (int i = 0; i < height; ++i)
-            if (file.ReadBlock(StoredRow(*image, i, topDown), rowBytes) != rowBytes)
-                break;
-    }
+        ReadStoredRows(file, *image, topDown, 0);
     auto set = std::make_unique<ImageSet>();
     set->AddFrame(image.release(), nullptr);
     return set.release();

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-// Shared by the image readers: bytes passed over in a stream, and where a
-// stored row goes.
+// Shared by the image readers: bytes passed over in a stream, where a stored
+// row goes, and stored rows read into their image rows.
 namespace QZ::Graphic
 {
 // The image row that holds stored row i of rows stored bottom-up, or
@@ -26,5 +26,20 @@ inline void SkipBytes(IIOStream& file, uint32_t count)
             return;
         count -= step;
     }
+}
+
+// Reads the image's rows in stored order, each the image's line bytes
+// followed by pad bytes that are passed over. False when the stream ends
+// first; the rows not reached keep their bytes.
+inline bool ReadStoredRows(IIOStream& file, ImageData& image, bool topDown, uint32_t pad)
+{
+    uint32_t rowBytes = uint32_t(image.GetLineBytes());
+    for (int i = 0; i < image.GetHeight(); ++i)
+    {
+        if (file.ReadBlock(StoredRow(image, i, topDown), rowBytes) != rowBytes)
+            return false;
+        SkipBytes(file, pad);
+    }
+    return true;
 }
 }

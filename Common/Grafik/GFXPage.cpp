@@ -360,7 +360,7 @@ void GFXPage::Line(int x1, int y1, int x2, int y2, uint32_t color, bool absolute
     }
 }
 
-int GFXPage::OutCode(int x, int y) const
+int GFXPage::OutCode(long long x, long long y) const
 {
     int code = y > m_clipBottom ? 1 : y < m_clipTop ? 2 : 0;
     if (x > m_clipRight)
@@ -370,51 +370,57 @@ int GFXPage::OutCode(int x, int y) const
     return code;
 }
 
+// Far end points and the origin are added and subtracted in 64 bits; a move
+// to a border multiplies two such differences, so that product has 128.
 void GFXPage::ClippedLine(int x1, int y1, int x2, int y2, uint32_t color, bool absolute)
 {
+    long long ax = x1;
+    long long ay = y1;
+    long long bx = x2;
+    long long by = y2;
     if (!absolute)
     {
-        x1 += m_originX;
-        y1 += m_originY;
-        x2 += m_originX;
-        y2 += m_originY;
+        ax += m_originX;
+        ay += m_originY;
+        bx += m_originX;
+        by += m_originY;
     }
-    int code1 = OutCode(x1, y1);
-    int code2 = OutCode(x2, y2);
+    int code1 = OutCode(ax, ay);
+    int code2 = OutCode(bx, by);
     while (code1 || code2)
     {
         if (code1 & code2)
             return;
         bool first = code1 != 0;
         int code = first ? code1 : code2;
-        long long dx = x2 - x1;
-        long long dy = y2 - y1;
-        int x;
-        int y;
+        __int128 dx = bx - ax;
+        __int128 dy = by - ay;
+        long long x;
+        long long y;
         if (code & 3)
         {
             y = code & 1 ? m_clipBottom : m_clipTop;
-            x = int(x1 + dx * (y - y1) / dy);
+            x = (long long)(ax + dx * (y - ay) / dy);
         }
         else
         {
             x = code & 8 ? m_clipRight : m_clipLeft;
-            y = int(y1 + dy * (x - x1) / dx);
+            y = (long long)(ay + dy * (x - ax) / dx);
         }
         if (first)
         {
-            x1 = x;
-            y1 = y;
-            code1 = OutCode(x1, y1);
+            ax = x;
+            ay = y;
+            code1 = OutCode(ax, ay);
         }
         else
         {
-            x2 = x;
-            y2 = y;
-            code2 = OutCode(x2, y2);
+            bx = x;
+            by = y;
+            code2 = OutCode(bx, by);
         }
     }
-    Line(x1, y1, x2, y2, color, true);
+    Line(int(ax), int(ay), int(bx), int(by), color, true);
 }
 
 void GFXPage::FilledBox(int x1, int y1, int x2, int y2, uint32_t color, bool absolute)
@@ -500,7 +506,7 @@ void OutlineEllipse(GFXPage& page, int cx, int cy, int rx, int ry, uint32_t colo
 
 void GFXPage::Ellipse(int cx, int cy, int rx, int ry, uint32_t color)
 {
-    OutlineEllipse<int>(*this, cx, cy, rx, ry, color);
+    OutlineEllipse<long long>(*this, cx, cy, rx, ry, color);
 }
 
 void GFXPage::EllipseLarge(int cx, int cy, int rx, int ry, uint32_t color)

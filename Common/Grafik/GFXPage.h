@@ -82,8 +82,8 @@ public:
     void ClippedLine(int x1, int y1, int x2, int y2, uint32_t color, bool absolute = false);
     void Box(int x1, int y1, int x2, int y2, uint32_t color);
     void FilledBox(int x1, int y1, int x2, int y2, uint32_t color, bool absolute = false);
+    // Both outlines compute in 64 bits, so that large radii cannot overflow.
     void Ellipse(int cx, int cy, int rx, int ry, uint32_t color);
-    // The same in 64-bit arithmetic for large radii.
     void EllipseLarge(int cx, int cy, int rx, int ry, uint32_t color);
     void FilledEllipse(int cx, int cy, int rx, int ry, uint32_t color);
 
@@ -96,7 +96,7 @@ public:
 
 private:
     uint8_t* Row(int y) { return m_pixels + size_t(y) * m_pitch; }
-    int OutCode(int x, int y) const;
+    int OutCode(long long x, long long y) const;
 
     uint8_t* m_pixels = nullptr;
     int m_originX = 0;

@@ -85,28 +85,36 @@ void WalkRuns(const uint8_t* list, uint32_t size, uint32_t runWidth, int width, 
     }
 }
 
-uint32_t Spread(uint32_t v, uint32_t redMask, int redShift, uint32_t greenMask, int greenShift)
+// Whether width x height pixels at (x, y) reach into the inclusive rectangle;
+// in 64 bits, so that places at the ends of the int range cannot overflow.
+bool Reaches(long long x, long long y, int width, int height, int left, int top, int right, int bottom)
 {
-    return ((v & redMask) << redShift) + ((v & greenMask) << greenShift) + (v & 0x1F);
+    return x + width > left && y + height > top && x <= right && y <= bottom;
+}
+
+// Red moves up 10 bits and green 5, so that each channel times a weight of
+// up to 32 keeps clear of the next.
+uint32_t Spread(uint32_t v, uint32_t redMask, uint32_t greenMask)
+{
+    return ((v & redMask) << 10) + ((v & greenMask) << 5) + (v & 0x1F);
 }
 
 uint32_t Blend555(uint32_t color, uint32_t pixel, uint32_t a)
 {
-    uint32_t s = a * Spread(color, 0x7C00, 10, 0x03E0, 5) + (32 - a) * Spread(pixel, 0x7C00, 10, 0x03E0, 5);
+    uint32_t s = a * Spread(color, 0x7C00, 0x03E0) + (32 - a) * Spread(pixel, 0x7C00, 0x03E0);
     return ((s & 0x3E000000) >> 15) + ((s & 0x000F8000) >> 10) + ((s & 0x000003E0) >> 5);
 }
 
 uint32_t Blend565(uint32_t color, uint32_t pixel, uint32_t a)
 {
-    uint32_t s = a * Spread(color, 0xF800, 10, 0x07E0, 5) + (32 - a) * Spread(pixel, 0xF800, 10, 0x07E0, 5);
+    uint32_t s = a * Spread(color, 0xF800, 0x07E0) + (32 - a) * Spread(pixel, 0xF800, 0x07E0);
     return ((s & 0x7C000000) >> 15) + ((s & 0x001F8000) >> 10) + ((s & 0x000003E0) >> 5);
 }
 
 // The 5-6-5 blend of image pixels that keeps green's five upper bits.
 uint32_t BlendMask565(uint32_t image, uint32_t page, uint32_t a)
 {
-    uint32_t s = a * Spread(image, 0xF800, 9, 0x07E0, 4) + (32 - a) * Spread(page, 0xF800, 9, 0x07E0, 4);
-    return ((s & 0x3E000000) >> 14) + ((s & 0x000F8000) >> 9) + ((s & 0x000003E0) >> 5);
+    return Blend565(image, page, a) & ~0x0020u;
 }
 }
 
@@ -237,8 +245,8 @@ bool Image::PutImage(GFXPage* page, int x, int y, uint32_t flags, Image* mask)
     // A page that needs locking has its pixels only while locked.
     if (!page->GetData() && !(page->GetPixelFlags() & GFXPage::NeedsLock))
         return false;
-    x += page->GetOffsetX();
-    y += page->GetOffsetY();
+    long long placeX = (long long)x + page->GetOffsetX();
+    long long placeY = (long long)y + page->GetOffsetY();
     int depth = page->GetDepth();
     if (depth != m_depth && !(flags == DrawAlphaMap && m_depth == 8))
     {
@@ -256,9 +264,12 @@ bool Image::PutImage(GFXPage* page, int x, int y, uint32_t flags, Image* mask)
 
     int w = m_width;
     int h = m_height;
-    if (x + w <= page->GetClipLeft() || y + h <= page->GetClipTop() || x > page->GetClipRight() ||
-        y > page->GetClipBottom())
+    if (!Reaches(placeX, placeY, w, h, page->GetClipLeft(), page->GetClipTop(), page->GetClipRight(),
+                 page->GetClipBottom()))
         return true;
+    // Reaching into the clip rectangle, the place is an int again.
+    x = int(placeX);
+    y = int(placeY);
     int skipX = 0;
     int skipY = 0;
     if (x < page->GetClipLeft())
@@ -314,11 +325,14 @@ bool Image::PutImage(GFXPage* page, int x, int y, uint32_t flags, Image* mask)
             DebugLog(depth == 1 ? "1-bit transparent not supported yet\n" : "4-bit transparent not supported yet\n");
         else
         {
-            uint32_t pageLeft = page->GetPitch() - uint32_t(destination - row);
-            uint32_t bytes = depth == 1 ? std::min(lineBytes, pageLeft) : std::min(uint32_t(w) / 2, lineBytes);
+            // Whole bytes: the bytes of the visible pixels, from the first
+            // visible byte of the source row.
+            uint32_t skipBytes = uint32_t(depth == 1 ? skipX / 8 : skipX / 2);
+            uint32_t visible = uint32_t(depth == 1 ? (x + w - 1) / 8 - x / 8 + 1 : w / 2);
+            uint32_t bytes = std::min(visible, lineBytes - skipBytes);
             for (int i = 0; i < h; ++i)
-                std::memcpy(destination + size_t(i) * page->GetPitch(), m_pixels + size_t(skipY + i) * lineBytes,
-                            bytes);
+                std::memcpy(destination + size_t(i) * page->GetPitch(),
+                            m_pixels + size_t(skipY + i) * lineBytes + skipBytes, bytes);
         }
         break;
     case 8:
@@ -414,8 +428,7 @@ bool Image::PutImageReplaceColor(GFXPage* page, int x, int y, uint8_t fromIndex,
         return false;
     int w = m_width;
     int h = m_height;
-    if (x + w <= page->GetClipLeft() || y + h <= page->GetClipTop() || x > page->GetClipRight() ||
-        y > page->GetClipBottom())
+    if (!Reaches(x, y, w, h, page->GetClipLeft(), page->GetClipTop(), page->GetClipRight(), page->GetClipBottom()))
         return false;
     if (m_depth != 8)
         return true;
@@ -467,10 +480,12 @@ bool Image::PutImageScale(GFXPage* page, int x, int y, const float* factors, flo
     }
     if (!factors || count <= 0 || !m_pixels || !page->GetData())
         return true;
+    if (!std::isfinite(phase))
+        phase = 0.0f;
     for (int i = 0; i < m_height; ++i)
     {
-        int pageRow = y + i;
-        if (pageRow < 0 || pageRow >= int(page->GetHeight()))
+        long long pageRow = (long long)y + i;
+        if (pageRow < 0 || pageRow >= page->GetHeight())
             continue;
         double along = m_height > 1 ? double(count - 1) * i / (m_height - 1) : 0.0;
         float pos = float(along + phase);
@@ -486,15 +501,15 @@ bool Image::PutImageScale(GFXPage* page, int x, int y, const float* factors, flo
         if (n <= 0)
             continue;
         float step = float(m_width) / float(n);
-        int start = x + (m_width - n) / 2 - ((m_width - n) % 2 < 0 ? 1 : 0);
+        long long start = (long long)x + (m_width - n) / 2 - ((m_width - n) % 2 < 0 ? 1 : 0);
         uint8_t* target = page->GetData() + size_t(pageRow) * page->GetPitch();
         const uint8_t* source = m_pixels + size_t(i) * GetLineBytes();
         float column = 0.0f;
         for (int j = 0; j < n; ++j, column += step)
         {
-            int px = start + j;
+            long long px = start + j;
             int sx = std::min(int(column), m_width - 1);
-            if (px >= 0 && px < int(page->GetWidth()))
+            if (px >= 0 && px < page->GetWidth())
                 std::memcpy(target + 2 * size_t(px), source + 2 * size_t(sx), 2);
         }
     }
@@ -514,12 +529,12 @@ bool Image::GetImage(GFXPage* page, int x, int y)
         DebugLog("Image::GetImage Depth %u is not equal to actual screen.", unsigned(m_depth));
         return false;
     }
+    if (!m_pixels || !Reaches(x, y, m_width, m_height, 0, 0, int(page->GetWidth()) - 1, int(page->GetHeight()) - 1))
+        return false;
     int left = std::max(x, 0);
     int top = std::max(y, 0);
     int right = std::min(x + int(m_width) - 1, int(page->GetWidth()) - 1);
     int bottom = std::min(y + int(m_height) - 1, int(page->GetHeight()) - 1);
-    if (right < left || bottom < top || !m_pixels)
-        return false;
     PageAccess access(page);
     if (!access.Open() || !page->GetData())
         return false;

@@ -27,6 +27,7 @@ JREngine::JREngine(const Point& viewSize, const std::vector<AnimationData>& anim
     : m_animations(animations), m_viewSize(viewSize)
 {
     LuaScriptMap::SetGlobal(*this, &m_map, "Map");
+    m_map.SetTriggerHandler(MakeDelegate<&JREngine::RaiseTrigger>(this));
 }
 
 JREngine::~JREngine()
@@ -84,6 +85,7 @@ void JREngine::LoadMap(const std::string& fileName, const std::string& mainLayer
     }
     m_loading = true;
     Clear();
+    Busy busy(*this);
     {
         QZ::IO::FileStream stream;
         if (stream.Open(fileName.c_str(), 1))
@@ -219,12 +221,13 @@ void JREngine::Detach(GameObject* object)
 
 void JREngine::DeleteObject(GameObject* object)
 {
-    if (!object || m_dying.count(object))
+    if (!object || Dying(object))
         return;
     Busy busy(*this);
     m_dying.insert(object);
     m_graveyard.push_back(object);
-    SendEvent(object, ObjectEvent(ObjectEventKind::AboutToBeDeleted, nullptr, 0));
+    ObjectEvent event(ObjectEventKind::AboutToBeDeleted, nullptr, 0);
+    Deliver(object, event);
     Detach(object);
 }
 
@@ -242,23 +245,38 @@ void JREngine::FreeGraveyard()
     }
 }
 
+bool JREngine::Dying(const LayerObject* object) const
+{
+    return std::any_of(m_dying.begin(), m_dying.end(),
+                       [object](const GameObject* dying) { return static_cast<const LayerObject*>(dying) == object; });
+}
+
 void JREngine::SendEvent(GameObject* object, ObjectEvent& event)
 {
-    if (!object)
+    if (!object || Dying(object))
         return;
     Busy busy(*this);
+    Deliver(object, event);
+}
+
+void JREngine::Deliver(GameObject* object, ObjectEvent& event)
+{
     auto handler = m_handlers.find({event.kind, object});
     if (handler != m_handlers.end())
     {
         ObjectEventHandler call = handler->second;
         call(object, event);
+        // Event 18 reaches the object itself in any case; any other event
+        // stops when the handler deleted the object or the one it is about.
+        if (event.kind != ObjectEventKind::AboutToBeDeleted && (Dying(object) || Dying(event.object)))
+            return;
     }
     object->HandleMessage(*this, event);
 }
 
 void JREngine::RegisterEventHandler(GameObject* object, int32_t kind, const ObjectEventHandler& handler)
 {
-    if (object && !m_dying.count(object))
+    if (object && !Dying(object))
         m_handlers[{kind, object}] = handler;
 }
 
@@ -270,7 +288,7 @@ void JREngine::RememberSection(GameObject* object)
 
 void JREngine::SetObjectPosition(GameObject* object, const Point& position)
 {
-    if (!object)
+    if (!object || Dying(object))
         return;
     RememberSection(object);
     object->position = Point(std::clamp(position.x, -PositionLimit, PositionLimit),
@@ -292,7 +310,7 @@ void JREngine::ApplyPendingMoves()
 
 void JREngine::AddObjectToMainLayer(GameObject* object)
 {
-    if (m_mainLayer)
+    if (m_mainLayer && !Dying(object))
         m_mainLayer->AddObject(object);
 }
 

@@ -6,6 +6,7 @@
 #include "World/ExtraData.h"
 #include "World/LayeredMap.h"
 #include "World/ObjectEvent.h"
+#include "World/ObjectLayer.h"
 #include "World/ObjectList.h"
 #include "World/ScriptHandler.h"
 #include "World/TileMoveEvent.h"
@@ -32,16 +33,18 @@ using ObjectEventHandler = Delegate<void(QZ::Gamebase::GameObject*, ObjectEvent&
 // The world of one running level: the map, the objects that live and move,
 // sections activated around the player, the camera, events, hooks and the
 // level's script threads. Objects are deleted only by the engine, exactly
-// once; while the engine walks its lists a deleted object is taken out of
-// everything at once and freed when the walk ends.
+// once: a deleted object is taken out of everything at once and freed when
+// the outermost public operation ends. Each operation stops working on an
+// object as soon as a callback has asked for its deletion.
 class JREngine : public ScriptHandler
 {
 public:
     using GameObject = QZ::Gamebase::GameObject;
     using ActiveObjects = ObjectList<GameObject>;
 
-    // Positions stay within this distance of the origin.
-    static constexpr int32_t PositionLimit = 1 << 30;
+    // Positions stay within this distance of the origin; a level's object
+    // placed farther is refused.
+    static constexpr int32_t PositionLimit = QZ::Gamebase::ObjectLayer::PositionLimit;
 
     JREngine(const Point& viewSize, const std::vector<AnimationData>& animations);
     ~JREngine() override;
@@ -54,7 +57,9 @@ public:
     void UpdateScripts(float seconds) { UpdateThreads(seconds); }
 
     void SetObjectFactory(const ObjectFactory& factory);
-    void SetTriggerHandler(const TriggerHandler& handler) { m_map.SetTriggerHandler(handler); }
+    // The map raises its events through the engine, which holds back those
+    // of an object being deleted.
+    void SetTriggerHandler(const TriggerHandler& handler) { m_triggerHandler = handler; }
     void SetCollisionFilter(const CollisionFilter& filter) { m_collisionFilter = filter; }
     void SetStandingFilter(const CollisionFilter& filter) { m_standingFilter = filter; }
     void SetCollisionHandler(const CollisionHandler& handler) { m_collisionHandler = handler; }
@@ -139,14 +144,16 @@ private:
         JREngine& m_engine;
     };
 
+    bool Dying(const GameObject* object) const { return !m_dying.empty() && m_dying.count(object); }
+    bool Dying(const QZ::Gamebase::LayerObject* object) const;
+    void Deliver(GameObject* object, ObjectEvent& event);
+    bool RaiseTrigger(TriggerEvent& event);
     void Detach(GameObject* object);
     void FreeGraveyard();
     void LoadTileFlags();
     void DeleteFlagged(ObjectList<QZ::Gamebase::LayerObject>* list);
     Point TargetFor(GameObject* object) const;
     void RememberSection(GameObject* object);
-    bool MoveOnAxis(GameObject* object, Rect& r, int32_t dx, int32_t dy, bool checked, uint32_t& blocked,
-                    Point& change);
     Point WarpTarget(const ExtraData& record) const;
     void RunWarpQueue();
 
@@ -162,6 +169,7 @@ private:
     CollisionFilter m_standingFilter;
     CollisionHandler m_collisionHandler;
     TileMoveHandler m_tileMoveHandler;
+    TriggerHandler m_triggerHandler;
     std::map<std::pair<int32_t, GameObject*>, ObjectEventHandler> m_handlers;
     std::map<GameObject*, Point> m_pendingMoves;
     std::vector<std::pair<int32_t, GameObject*>> m_warpQueue;
@@ -174,7 +182,7 @@ private:
 
     int m_busy = 0;
     bool m_loading = false;
-    std::unordered_set<GameObject*> m_dying;
+    std::unordered_set<const GameObject*> m_dying;
     std::vector<GameObject*> m_graveyard;
     std::unordered_set<GameObject*> m_carrying;
     // The objects whose collision check runs, innermost last; a short list

@@ -44,17 +44,41 @@ int64_t Mod(int64_t v, int64_t size)
 {
     return v % size;
 }
+
+// The cells under pixels first to last (divided toward zero) along one axis
+// of a grid of count cells. Every cell outside the grid reads as tile 0, so
+// those before the grid are visited as one, at -1, and those after it as
+// one, at count; Cell names the tested cell nearest the grid for them.
+struct Span
+{
+    Span(int64_t firstPixel, int64_t lastPixel, int64_t size, int64_t count)
+        : m_first(firstPixel / size), m_last(lastPixel / size), m_count(count)
+    {
+    }
+    int64_t First() const { return std::clamp<int64_t>(m_first, -1, m_count); }
+    int64_t Last() const { return std::clamp<int64_t>(m_last, -1, m_count); }
+    int64_t Cell(int64_t at) const
+    {
+        if (at < 0)
+            return std::min<int64_t>(m_last, -1);
+        return at >= m_count ? std::max(m_first, m_count) : at;
+    }
+
+private:
+    int64_t m_first, m_last, m_count;
+};
 }
 
 uint32_t JREngine::MoveObject(GameObject* o, float dx, float dy)
 {
-    if (!o || !m_mainLayer)
+    if (!o || !m_mainLayer || Dying(o))
         return 0;
     if (!std::isfinite(dx) || !std::isfinite(dy))
     {
         DebugLogError("JREngine::MoveObject: move by (%g, %g) ignored", dx, dy);
         return 0;
     }
+    Busy busy(*this);
     const int64_t tw = m_mainLayer->tileWidth, th = m_mainLayer->tileHeight;
     double rx = o->remainderX + Room(o->position.x, dx);
     double ry = o->remainderY + Room(o->position.y, dy);
@@ -85,30 +109,46 @@ uint32_t JREngine::MoveObject(GameObject* o, float dx, float dy)
             change += Point(sx, sy);
             continue;
         }
+        // A test whose callbacks deleted the object ends the move there.
         if (rx >= 1)
         {
-            if (Mod(r.right, tw) == 0 && IsBlocked(o, Rect(r.right, r.top, 1, r.Height()), Direction::Right))
+            const bool stop =
+                Mod(r.right, tw) == 0 && IsBlocked(o, Rect(r.right, r.top, 1, r.Height()), Direction::Right);
+            if (Dying(o))
+                return blocked;
+            if (stop)
                 rx = 0, blocked |= BlockedSide::Right;
             else
                 r.Offset(1, 0), m_mainLayer->MoveObject(o, Point(1, 0)), rx -= 1, change.x += 1;
         }
         if (rx < 0)
         {
-            if (Mod(r.left, tw) == 0 && IsBlocked(o, Rect(r.left - 1, r.top, 1, r.Height()), Direction::Left))
+            const bool stop =
+                Mod(r.left, tw) == 0 && IsBlocked(o, Rect(r.left - 1, r.top, 1, r.Height()), Direction::Left);
+            if (Dying(o))
+                return blocked;
+            if (stop)
                 rx = 0, blocked |= BlockedSide::Left;
             else
                 r.Offset(-1, 0), m_mainLayer->MoveObject(o, Point(-1, 0)), rx += 1, change.x -= 1;
         }
         if (ry >= 1)
         {
-            if (Mod(r.bottom, th) == 0 && IsBlocked(o, Rect(r.left, r.bottom, r.Width(), 1), Direction::Down))
+            const bool stop =
+                Mod(r.bottom, th) == 0 && IsBlocked(o, Rect(r.left, r.bottom, r.Width(), 1), Direction::Down);
+            if (Dying(o))
+                return blocked;
+            if (stop)
                 ry = 0, blocked |= BlockedSide::Bottom;
             else
                 r.Offset(0, 1), m_mainLayer->MoveObject(o, Point(0, 1)), ry -= 1, change.y += 1;
         }
         if (ry < 0)
         {
-            if (Mod(r.top, th) == 0 && IsBlocked(o, Rect(r.left, r.top - 1, r.Width(), 1), Direction::Up))
+            const bool stop = Mod(r.top, th) == 0 && IsBlocked(o, Rect(r.left, r.top - 1, r.Width(), 1), Direction::Up);
+            if (Dying(o))
+                return blocked;
+            if (stop)
                 ry = 0, blocked |= BlockedSide::Top;
             else
                 r.Offset(0, -1), m_mainLayer->MoveObject(o, Point(0, -1)), ry += 1, change.y -= 1;
@@ -123,7 +163,7 @@ uint32_t JREngine::MoveObject(GameObject* o, float dx, float dy)
 
 uint32_t JREngine::MoveObjectUnchecked(GameObject* o, float dx, float dy)
 {
-    if (!o || !m_mainLayer)
+    if (!o || !m_mainLayer || Dying(o))
         return 0;
     if (!std::isfinite(dx) || !std::isfinite(dy))
     {
@@ -146,56 +186,61 @@ uint32_t JREngine::MoveObjectUnchecked(GameObject* o, float dx, float dy)
 
 uint32_t JREngine::MoveObjectPixels(GameObject* o, int32_t dx, int32_t dy)
 {
-    if (!o || !m_mainLayer)
+    if (!o || !m_mainLayer || Dying(o))
         return 0;
+    Busy busy(*this);
     dx = int32_t(Room(o->position.x, dx));
     dy = int32_t(Room(o->position.y, dy));
     const Point section = m_mainLayer->SectionOf(o);
     Rect r = o->GetRect();
     Point change;
     uint32_t blocked = 0;
+    // One step: the test, then the shift; either may delete the object,
+    // which ends the move.
+    const auto step = [&](const Rect& strip, int32_t direction, int32_t sx, int32_t sy, int32_t& rest,
+                          uint32_t side) {
+        const bool stop = IsBlocked(o, strip, direction);
+        if (Dying(o))
+            return false;
+        if (stop)
+        {
+            rest = 0;
+            blocked |= side;
+            return true;
+        }
+        r.Offset(sx, sy);
+        ShiftObject(o, sx, sy);
+        rest -= sx + sy;
+        change += Point(sx, sy);
+        return !Dying(o);
+    };
     while (dx != 0 || dy != 0)
     {
-        if (dx > 0)
-        {
-            if (IsBlocked(o, Rect(r.right, r.top, 1, r.Height()), Direction::Right))
-                dx = 0, blocked |= BlockedSide::Right;
-            else
-                r.Offset(1, 0), ShiftObject(o, 1, 0), --dx, ++change.x;
-        }
-        if (dx < 0)
-        {
-            if (IsBlocked(o, Rect(r.left - 1, r.top, 1, r.Height()), Direction::Left))
-                dx = 0, blocked |= BlockedSide::Left;
-            else
-                r.Offset(-1, 0), ShiftObject(o, -1, 0), ++dx, --change.x;
-        }
-        if (dy > 0)
-        {
-            if (IsBlocked(o, Rect(r.left, r.bottom, r.Width(), 1), Direction::Down))
-                dy = 0, blocked |= BlockedSide::Bottom;
-            else
-                r.Offset(0, 1), ShiftObject(o, 0, 1), --dy, ++change.y;
-        }
-        if (dy < 0)
-        {
-            if (IsBlocked(o, Rect(r.left, r.top - 1, r.Width(), 1), Direction::Up))
-                dy = 0, blocked |= BlockedSide::Top;
-            else
-                r.Offset(0, -1), ShiftObject(o, 0, -1), ++dy, --change.y;
-        }
+        if (dx > 0 && !step(Rect(r.right, r.top, 1, r.Height()), Direction::Right, 1, 0, dx, BlockedSide::Right))
+            return blocked;
+        if (dx < 0 && !step(Rect(r.left - 1, r.top, 1, r.Height()), Direction::Left, -1, 0, dx, BlockedSide::Left))
+            return blocked;
+        if (dy > 0 && !step(Rect(r.left, r.bottom, r.Width(), 1), Direction::Down, 0, 1, dy, BlockedSide::Bottom))
+            return blocked;
+        if (dy < 0 && !step(Rect(r.left, r.top - 1, r.Width(), 1), Direction::Up, 0, -1, dy, BlockedSide::Top))
+            return blocked;
     }
     if (change != Point())
         SendEvent(o, ObjectEvent(ObjectEventKind::Moved, change));
-    if (!m_pendingMoves.count(o))
+    if (!Dying(o) && !m_pendingMoves.count(o))
         m_pendingMoves.emplace(o, section);
     return blocked;
 }
 
 void JREngine::ShiftObject(GameObject* o, int32_t dx, int32_t dy)
 {
+    if (!o || Dying(o))
+        return;
+    Busy busy(*this);
     o->position += Point(dx, dy);
     SendEvent(o, ObjectEvent(ObjectEventKind::Moved, Point(dx, dy)));
+    if (Dying(o))
+        return;
     // Each rider is carried once per step, so a cycle of riders ends.
     if (!o->riders.empty())
     {
@@ -203,10 +248,14 @@ void JREngine::ShiftObject(GameObject* o, int32_t dx, int32_t dy)
         std::vector<GameObject*> riders(o->riders.begin(), o->riders.end());
         for (GameObject* rider : riders)
         {
-            if (!m_carrying.count(rider) && !m_dying.count(rider))
+            if (!m_carrying.count(rider) && !Dying(rider))
                 MoveObjectPixels(rider, dx, dy);
+            if (Dying(o))
+                break;
         }
         m_carrying.erase(o);
+        if (Dying(o))
+            return;
     }
     if (o->standingOn)
     {
@@ -217,7 +266,7 @@ void JREngine::ShiftObject(GameObject* o, int32_t dx, int32_t dy)
 
 bool JREngine::TestMove(GameObject* o, int32_t dx, int32_t dy, int32_t direction)
 {
-    if (!o)
+    if (!o || Dying(o))
         return false;
     Rect r = o->GetRect();
     return IsBlocked(o, r.Offset(dx, dy), direction);
@@ -225,8 +274,9 @@ bool JREngine::TestMove(GameObject* o, int32_t dx, int32_t dy, int32_t direction
 
 bool JREngine::IsBlocked(GameObject* o, const Rect& t, int32_t d)
 {
-    if (!m_mainLayer)
+    if (!o || !m_mainLayer || Dying(o))
         return false;
+    Busy busy(*this);
     const int64_t tw = m_mainLayer->tileWidth, th = m_mainLayer->tileHeight;
     bool blocked = false;
     const bool onBoundary = (d == Direction::Up && Mod(int64_t(t.top) + 1, th) == 0) ||
@@ -236,15 +286,14 @@ bool JREngine::IsBlocked(GameObject* o, const Rect& t, int32_t d)
     if (onBoundary)
     {
         const uint32_t mask = TileMask(d);
-        // Cells past the grid read as 0; one ring of them is enough.
-        const int64_t firstColumn = std::max<int64_t>(t.left / tw, -1);
-        const int64_t lastColumn = std::min<int64_t>((int64_t(t.right) - 1) / tw, m_mainLayer->GridWidth());
-        const int64_t firstRow = std::max<int64_t>(t.top / th, -1);
-        const int64_t lastRow = std::min<int64_t>((int64_t(t.bottom) - 1) / th, m_mainLayer->GridHeight());
-        for (int64_t column = firstColumn; column <= lastColumn; ++column)
+        const Span columns(t.left, int64_t(t.right) - 1, tw, m_mainLayer->GridWidth());
+        const Span rows(t.top, int64_t(t.bottom) - 1, th, m_mainLayer->GridHeight());
+        for (int64_t c = columns.First(); c <= columns.Last(); ++c)
         {
-            for (int64_t row = firstRow; row <= lastRow; ++row)
+            const int64_t column = columns.Cell(c);
+            for (int64_t r = rows.First(); r <= rows.Last(); ++r)
             {
+                const int64_t row = rows.Cell(r);
                 const uint16_t value = m_mainLayer->Field(column, row);
                 if (value == TileLayer::EmptyCell)
                     continue;
@@ -256,7 +305,10 @@ bool JREngine::IsBlocked(GameObject* o, const Rect& t, int32_t d)
                     event.tileValue = value;
                     event.direction = d;
                     event.tilePosition = Point(int32_t(column), int32_t(row));
-                    if (m_tileMoveHandler(event))
+                    const bool answered = m_tileMoveHandler(event);
+                    if (Dying(o))
+                        return blocked;
+                    if (answered)
                     {
                         handled = true;
                         if (event.result & TileMoveResult::Blocks)
@@ -264,7 +316,11 @@ bool JREngine::IsBlocked(GameObject* o, const Rect& t, int32_t d)
                         if (event.result & TileMoveResult::WriteBack)
                             m_mainLayer->SetField(column, row, uint16_t(event.tileValue));
                         if (event.result & TileMoveResult::Touches)
+                        {
                             SendEvent(o, ObjectEvent(ObjectEventKind::Touched, o->position));
+                            if (Dying(o))
+                                return blocked;
+                        }
                     }
                 }
                 if (!handled && (TileFlags(value) & mask))
@@ -279,10 +335,12 @@ bool JREngine::IsBlocked(GameObject* o, const Rect& t, int32_t d)
 
 bool JREngine::CheckObjectCollisionsInRect(GameObject* o, const Rect& t, int32_t d)
 {
+    if (!o || Dying(o))
+        return false;
+    Busy busy(*this);
     bool blocked = false;
     GameObject* supporter = nullptr;
     {
-        Busy busy(*this);
         ActiveObjects::Walk walk(m_active);
         for (GameObject* p : m_active)
         {
@@ -294,26 +352,35 @@ bool JREngine::CheckObjectCollisionsInRect(GameObject* o, const Rect& t, int32_t
                 if (d == Direction::Down)
                     supporter = p;
             }
-            if (CanCollide(o, p, d))
+            if (Dying(o))
+                return blocked;
+            if (!Dying(p) && CanCollide(o, p, d))
             {
                 uint32_t flags = 0;
                 CollisionResponse(o, p, d, flags);
                 if (flags & CollisionAnswer::BlocksFirst)
                     blocked = true;
             }
+            if (Dying(o))
+                return blocked;
         }
     }
-    if (d == Direction::Down && supporter != o->standingOn && !m_dying.count(o))
+    if (supporter && Dying(supporter))
+        supporter = nullptr;
+    if (d == Direction::Down && supporter != o->standingOn)
     {
         if (GameObject* old = o->standingOn)
         {
             SendEvent(o, ObjectEvent(ObjectEventKind::NoLongerStandingOn, old, 0));
+            if (Dying(o))
+                return blocked;
             SendEvent(old, ObjectEvent(ObjectEventKind::RiderLeft, o, 0));
         }
-        if (supporter && !m_dying.count(supporter))
+        if (supporter && !Dying(o) && !Dying(supporter))
         {
             SendEvent(o, ObjectEvent(ObjectEventKind::StandingOn, supporter, 0));
-            SendEvent(supporter, ObjectEvent(ObjectEventKind::RiderArrived, o, 0));
+            if (!Dying(o))
+                SendEvent(supporter, ObjectEvent(ObjectEventKind::RiderArrived, o, 0));
         }
     }
     return blocked;
@@ -331,16 +398,20 @@ bool JREngine::CheckObjectCollisions(GameObject* o, const Rect&, int32_t d)
         ActiveObjects::Walk walk(m_active);
         for (GameObject* p : m_active)
         {
-            if (p == o || (!m_dying.empty() && m_dying.count(o)))
-                continue;
-            if (!CanCollide(o, p, d))
+            if (Dying(o))
+                break;
+            if (p == o || !CanCollide(o, p, d))
                 continue;
             uint32_t flags = 0;
             CollisionResponse(o, p, d, flags);
             if (flags & CollisionAnswer::BlocksFirst)
                 blocked = true;
             if (flags & CollisionAnswer::TouchFirst)
+            {
                 SendEvent(o, ObjectEvent(ObjectEventKind::Touched, p, 0));
+                if (Dying(o))
+                    break;
+            }
             if (flags & CollisionAnswer::TouchSecond)
                 SendEvent(p, ObjectEvent(ObjectEventKind::Touched, o, 0));
         }
@@ -349,33 +420,51 @@ bool JREngine::CheckObjectCollisions(GameObject* o, const Rect&, int32_t d)
     return blocked;
 }
 
+// Each hook call may delete either object; once one is deleted the pair
+// is not asked again and does not collide.
 bool JREngine::PassesCollisionFilter(GameObject* o, GameObject* p, int32_t d)
 {
-    if (!m_collisionFilter)
+    if (!m_collisionFilter || !o || !p || Dying(o) || Dying(p))
         return false;
-    return m_collisionFilter(o, p, d) || m_collisionFilter(p, o, OppositeDirection(d));
+    Busy busy(*this);
+    const auto alive = [&] { return !Dying(o) && !Dying(p); };
+    if (m_collisionFilter(o, p, d))
+        return alive();
+    return alive() && m_collisionFilter(p, o, OppositeDirection(d)) && alive();
 }
 
 bool JREngine::CanCollide(GameObject* o, GameObject* p, int32_t d)
 {
     // The rectangles first: they are cheap, the filters are hooks.
-    if (!o->GetRect().Intersects(p->GetRect()))
+    if (!o || !p || Dying(o) || Dying(p) || !o->GetRect().Intersects(p->GetRect()))
         return false;
+    Busy busy(*this);
     return PassesCollisionFilter(o, p, d) || PassesCollisionFilter(p, o, OppositeDirection(d));
 }
 
 void JREngine::CollisionResponse(GameObject* o, GameObject* p, int32_t d, uint32_t& flags)
 {
-    if (!m_collisionHandler)
+    if (!m_collisionHandler || !o || !p || Dying(o) || Dying(p))
         return;
+    Busy busy(*this);
     flags = m_collisionHandler(o, p, d);
+    if (Dying(o) || Dying(p))
+    {
+        flags = 0;
+        return;
+    }
     if (flags != 0)
         return;
     const uint32_t swapped = m_collisionHandler(p, o, OppositeDirection(d));
+    if (Dying(o) || Dying(p))
+        return;
     flags = ((swapped & 1) << 1) | ((swapped & 2) >> 1) | ((swapped & 4) << 1) | ((swapped & 8) >> 1);
 }
 
 bool JREngine::IsStandingOn(GameObject* o, GameObject* p, int32_t d)
 {
-    return m_standingFilter ? m_standingFilter(o, p, d) : false;
+    if (!m_standingFilter || !o || !p || Dying(o) || Dying(p))
+        return false;
+    Busy busy(*this);
+    return m_standingFilter(o, p, d) && !Dying(o) && !Dying(p);
 }

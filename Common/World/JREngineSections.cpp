@@ -2,7 +2,9 @@
 #include "World/JREngine.h"
 #include "World/TileLayer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 using namespace QZ::Gamebase;
 
@@ -18,15 +20,18 @@ void JREngine::ActivateSection(const Point& section)
         GameObject* game = object->AsGameObject();
         if (game)
             ActivateObject(game);
-        if (!(object->flags & ObjectFlag::Spawner) && list->Contains(object))
+        // Only an object that became active leaves the list: one that a
+        // handler deactivated again, or deleted, is not taken out here.
+        if (game && list->Contains(object) && game->activeFlag && !(object->flags & ObjectFlag::Spawner))
             m_mainLayer->RemoveObject(object);
     }
 }
 
 void JREngine::ActivateObject(GameObject* object)
 {
-    if (!object || object->activeFlag || m_dying.count(object))
+    if (!object || Dying(object) || object->activeFlag)
         return;
+    Busy busy(*this);
     if (object->flags & ObjectFlag::Spawner)
     {
         if (object->flags & ObjectFlag::CopyAlive)
@@ -42,7 +47,8 @@ void JREngine::ActivateObject(GameObject* object)
         }
         if (!copy)
             return;
-        copy->spawner = object;
+        // The factory may have deleted the spawner; the copy then lives on its own.
+        copy->spawner = Dying(object) ? nullptr : object;
         copy->activeFlag = true;
         m_active.PushBack(copy);
         SendEvent(copy, ObjectEvent(ObjectEventKind::Activated, nullptr, 0));
@@ -69,9 +75,14 @@ void JREngine::DeactivateSection(const Point& section)
 
 void JREngine::DeactivateObject(GameObject* object)
 {
-    if (!object || !object->activeFlag)
+    if (!object || Dying(object) || !object->activeFlag)
         return;
     const bool copy = object->spawner != nullptr;
+    // An inactive object belongs to its section's list, from which it is
+    // activated again; without a main layer nothing could own it.
+    if (!copy && !m_mainLayer)
+        return;
+    Busy busy(*this);
     if (copy)
     {
         object->spawner->flags &= ~uint32_t(ObjectFlag::CopyAlive);
@@ -80,8 +91,11 @@ void JREngine::DeactivateObject(GameObject* object)
     }
     object->activeFlag = false;
     m_active.Remove(object);
+    if (!copy)
+        m_mainLayer->AddObject(object);
     SendEvent(object, ObjectEvent(ObjectEventKind::Deactivated, nullptr, 0));
-    // A copy lives only while active; its spawner makes a new one.
+    // A copy lives only while active; its spawner makes a new one. The
+    // handler may have deleted it already.
     if (copy)
         DeleteObject(object);
 }
@@ -90,6 +104,7 @@ void JREngine::ActivateAllSections(bool)
 {
     if (!m_mainLayer)
         return;
+    Busy busy(*this);
     std::vector<Point> sections;
     for (const auto& [section, list] : m_mainLayer->Sections())
         sections.push_back(section);
@@ -156,15 +171,20 @@ void JREngine::UpdateSections(void*, float seconds)
 
 void JREngine::Update(void*, float seconds)
 {
+    Busy busy(*this);
     {
-        Busy busy(*this);
         ActiveObjects::Walk walk(m_active);
         for (auto at = m_active.begin(); at != m_active.end();)
         {
             GameObject* object = *at;
-            auto next = m_active.After(at.Raw());
+            // The next entry is fixed before the update; when the update
+            // takes it out, the walk goes on after it.
+            const auto next = m_active.After(at.Raw());
+            const bool last = next == m_active.end();
             object->Update(*this, seconds);
-            at = next;
+            if (last)
+                break;
+            at = m_active.From(next.Raw());
         }
     }
     if (m_player)
@@ -180,7 +200,11 @@ void JREngine::Update(void*, float seconds)
 
 Point JREngine::TargetFor(GameObject* object) const
 {
-    Point target(object->position.x - m_viewSize.x / 2, object->position.y - m_viewSize.y / 2);
+    // Half the view off the position, in 64 bits: no position overflows it.
+    const auto centred = [](int32_t position, int32_t view) {
+        return int32_t(std::clamp<int64_t>(int64_t(position) - view / 2, INT32_MIN, INT32_MAX));
+    };
+    Point target(centred(object->position.x, m_viewSize.x), centred(object->position.y, m_viewSize.y));
     const_cast<LayeredMap&>(m_map).UpdateCameraBounds(object->GetRect());
     if (m_map.currentCameraBounds.Width() != 0)
         ClampCamera(target, m_map.currentCameraBounds);

@@ -1,4 +1,5 @@
 #include "Util/DebugLog.h"
+#include "Util/Path.h"
 #include "World/GameObject.h"
 #include "World/JREngine.h"
 #include "World/TileLayer.h"
@@ -9,9 +10,19 @@ using namespace QZ::Gamebase;
 
 void JREngine::FireTrigger(const TriggerArea& area, LayerObject* object)
 {
+    Busy busy(*this);
     TriggerEvent event{object, TriggerKind::Fired, area.id};
-    if (!m_map.RaiseTriggerEvent(event))
+    if (!m_map.RaiseTriggerEvent(event) && !Dying(object))
         DefaultTriggerHandler(event);
+}
+
+bool JREngine::RaiseTrigger(TriggerEvent& event)
+{
+    Busy busy(*this);
+    const bool handled = m_triggerHandler && !Dying(event.object) && m_triggerHandler(event);
+    if (Dying(event.object))
+        event.object = nullptr;
+    return handled;
 }
 
 void JREngine::DefaultTriggerHandler(TriggerEvent& event)
@@ -52,19 +63,7 @@ std::string WarpFileName(std::string text)
 {
     if (!text.empty() && (text[0] == '\\' || text[0] == '/'))
         text.erase(0, 1);
-    if (text.empty() || text[0] == '\\' || text[0] == '/' || text.find(':') != std::string::npos)
-        return std::string();
-    size_t start = 0;
-    while (start <= text.size())
-    {
-        size_t end = text.find_first_of("\\/", start);
-        if (end == std::string::npos)
-            end = text.size();
-        if (text.compare(start, end - start, "..") == 0)
-            return std::string();
-        start = end + 1;
-    }
-    return text;
+    return Path::RefusedContentPath(text) ? std::string() : text;
 }
 }
 
@@ -83,9 +82,14 @@ void JREngine::HandleExtraData(ExtraData record, GameObject* object, bool allowe
         DebugLog("JREngine::HandleExtraData: Warp without object");
         return;
     }
+    if (Dying(object))
+        return;
     if (record.text.empty())
     {
+        Busy busy(*this);
         SendEvent(object, ObjectEvent(ObjectEventKind::WarpedInPlace, nullptr, 0));
+        if (Dying(object))
+            return;
         SetObjectPosition(object, WarpTarget(record));
         if (object == m_player)
             CenterCamera(object);
@@ -130,7 +134,7 @@ void JREngine::RunWarpQueue()
     {
         const auto [id, object] = m_runningWarps.front();
         m_runningWarps.erase(m_runningWarps.begin());
-        if (m_dying.count(object))
+        if (Dying(object))
             continue;
         ExtraData record;
         auto extra = m_map.ExtraDataRecords().find(id);

@@ -36,6 +36,11 @@ bool LayeredMap::Load(IIOStream& stream)
 
 namespace
 {
+bool WithinPositionLimit(int32_t v)
+{
+    return v >= -ObjectLayer::PositionLimit && v <= ObjectLayer::PositionLimit;
+}
+
 // Builds a tile layer; a grid that is refused leaves it without cells.
 std::unique_ptr<TileLayer> MakeTileLayer(const MapTileLayer& record, bool& sound)
 {
@@ -123,6 +128,13 @@ bool LayeredMap::Load(const MapFile& file)
                     object = &lenientObject;
                     DebugLogError("LayeredMap::Load: an object record does not hold what it says");
                     sound = false;
+                }
+                if (!WithinPositionLimit(object->x) || !WithinPositionLimit(object->y))
+                {
+                    DebugLogError("LayeredMap::Load: object %s refused at (%d, %d)", object->type.c_str(),
+                                  object->x, object->y);
+                    sound = false;
+                    continue;
                 }
                 bool front = false;
                 GameObject* made = m_factory(object->type, object->x, object->y, front);
@@ -286,10 +298,11 @@ bool LayeredMap::RaiseTriggerEvent(TriggerEvent& event)
     return m_triggerHandler ? m_triggerHandler(event) : false;
 }
 
-void LayeredMap::Raise(LayerObject* object, int32_t kind)
+bool LayeredMap::Raise(LayerObject* object, int32_t kind)
 {
     TriggerEvent event{object, kind, 0};
     RaiseTriggerEvent(event);
+    return event.object != nullptr;
 }
 
 bool LayeredMap::CheckTriggers(LayerObject* object)
@@ -305,7 +318,8 @@ bool LayeredMap::CheckTriggers(LayerObject* object)
             Raise(object, TriggerKind::Inside);
             return true;
         }
-        Raise(object, TriggerKind::Leave);
+        if (!Raise(object, TriggerKind::Leave))
+            return false;
         object->triggerId = -1;
     }
     int32_t entered = -1;

@@ -25,6 +25,8 @@ class ObjectLayer;
 }
 
 using ObjectFactory = Delegate<QZ::Gamebase::GameObject*(const std::string& type, int32_t x, int32_t y, bool& addAtFront)>;
+// A handler that deleted the event's object sets it to null, and the map
+// then leaves that object alone.
 using TriggerHandler = Delegate<bool(TriggerEvent&)>;
 
 // The loaded level: layers in file order, properties, camera bounds,
@@ -41,7 +43,8 @@ public:
 
     void Clear();
     // Applies the chunks of a level file; false, with a log line, when a
-    // chunk lied (it is then applied as far as it reads).
+    // chunk lied (it is then applied as far as it reads) or an object lies
+    // past the position limit (that object is not made).
     bool Load(IIOStream& stream);
     bool Load(const MapFile& file);
 
@@ -76,7 +79,8 @@ public:
 private:
     QZ::Gamebase::LayerObject* Spawn(const std::string& layerName, const std::string& type, int32_t x, int32_t y,
                                      bool front);
-    void Raise(QZ::Gamebase::LayerObject* object, int32_t kind);
+    // False when the handler took the object away.
+    bool Raise(QZ::Gamebase::LayerObject* object, int32_t kind);
     // Calls visit(bucket key, value) for the buckets that the rectangle
     // covers and that exist, columns outer and rows inner.
     template <typename Buckets, typename Visit>

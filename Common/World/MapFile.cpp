@@ -47,9 +47,6 @@ public:
         return rest;
     }
 
-    void Skip(uint32_t count) { m_at += std::min(count, Left()); }
-    const uint8_t* At() const { return m_bytes.Data() + m_at; }
-
 private:
     uint64_t Number(uint32_t width)
     {

@@ -1,12 +1,15 @@
 #include "World/ObjectLayer.h"
 #include "World/LayerObject.h"
 
+#include <algorithm>
+
 namespace QZ::Gamebase
 {
 namespace
 {
 int32_t SectionCoordinate(int32_t v)
 {
+    v = std::clamp(v, -ObjectLayer::PositionLimit, ObjectLayer::PositionLimit);
     int32_t s = v / ObjectLayer::SectionSize;
     return v < 0 ? s - 1 : s;
 }

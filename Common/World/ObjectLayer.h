@@ -37,6 +37,8 @@ public:
     bool ObjectsAt(const Point& position, std::vector<LayerObject*>& found) const;
     bool IsFiled(const LayerObject* object) const;
 
+    // A coordinate past the position limit counts as the limit, so that no
+    // section is made that no position within it reaches.
     Point SectionOf(const LayerObject* object) const;
     static Point SectionOfPosition(const Point& position);
     int32_t SectionWidth() const { return SectionSize; }
@@ -50,6 +52,8 @@ public:
     void DeleteObjects();
 
     static constexpr int32_t SectionSize = 640;
+    // Positions of objects stay within this distance of the origin.
+    static constexpr int32_t PositionLimit = 1 << 30;
 
 private:
     void File(LayerObject* object, bool front);

@@ -76,6 +76,8 @@ public:
     {
         return iterator(std::next(raw), m_items.end());
     }
+    // The entry at a raw position, or the first after it when it is a hole.
+    iterator From(typename Items::const_iterator raw) const { return iterator(raw, m_items.end()); }
 
     size_t Size() const { return m_index.size(); }
     bool Empty() const { return m_index.empty(); }

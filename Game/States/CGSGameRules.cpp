@@ -102,16 +102,12 @@ bool CGSGame::CollisionFilter(GameObject* a, GameObject* b, int32_t)
 
 uint32_t CGSGame::OnCollision(GameObject* a, GameObject* b, int32_t)
 {
-    // A human or raptor already touched is trampled once.
+    // A human or raptor already touched is trampled once. The world also
+    // asks this while testing a move, where no touch follows, so the body
+    // is left by the death itself (OnHumanKilled).
     if (!a || !b || a->removeFlag || !IsKiller(b->name))
         return 0;
-    if (a->name == Human::TypeName)
-    {
-        if (Quellon2013* application = Quellon2013::Instance())
-            application->World.SpawnObject("Human.Trampled", a->position.x, a->position.y);
-        return CollisionAnswer::TouchFirst;
-    }
-    if (a->name == "Raptor")
+    if (a->name == Human::TypeName || a->name == "Raptor")
         return CollisionAnswer::TouchFirst;
     return 0;
 }
@@ -222,7 +218,7 @@ void CGSGame::OnRaptorRemoved(GameObject* object, ObjectEvent&)
     FailLevel("You died");
 }
 
-void CGSGame::OnHumanKilled(GameObject* object, ObjectEvent&)
+void CGSGame::OnHumanKilled(GameObject* object, ObjectEvent& event)
 {
     // The engine flags a touched human for removal after this handler, so a
     // second touch before its deletion finds the flag set.
@@ -230,6 +226,12 @@ void CGSGame::OnHumanKilled(GameObject* object, ObjectEvent&)
     if (!human || human->removeFlag)
         return;
     QueueSound("Human.Killed");
+    // Trampled by a mammoth or pterodactyl; a pit leaves its body from the tile hook.
+    if (event.object && IsKiller(event.object->name))
+    {
+        if (Quellon2013* application = Quellon2013::Instance())
+            application->World.SpawnObject("Human.Trampled", human->position.x, human->position.y);
+    }
     human->BreakHerdLinks();
     ++HumansKilled;
     GameLog("Level %d killed %d", LevelNumber, HumansKilled);

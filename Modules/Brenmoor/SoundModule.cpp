@@ -5,35 +5,13 @@
 #include "Data/IEnvironment.h"
 #include "Util/AppPath.h"
 #include "Util/DebugLog.h"
+#include "Util/Path.h"
 
 #include <cstring>
 #include <string>
 
 using Vantor::Asset::AssetSound;
 using Vantor::Asset::IAssetLoader;
-
-namespace
-{
-// Why a file name is refused: only names inside the program folder are read.
-const char* RefusedPath(const std::string& file)
-{
-    if (file.empty())
-        return "no File";
-    if (file[0] == '\\' || file[0] == '/' || file.find(':') != std::string::npos)
-        return "not relative to the program folder";
-    size_t start = 0;
-    while (start <= file.size())
-    {
-        size_t end = file.find_first_of("\\/", start);
-        if (end == std::string::npos)
-            end = file.size();
-        if (file.compare(start, end - start, "..") == 0)
-            return "leads out of the program folder";
-        start = end + 1;
-    }
-    return nullptr;
-}
-}
 
 SoundModule::SoundModule(AudioOutput& output) : m_output(output)
 {
@@ -69,7 +47,7 @@ void SoundModule::LoadAssets()
                             file.c_str());
             continue;
         }
-        if (const char* refused = RefusedPath(file))
+        if (const char* refused = Path::RefusedContentPath(file))
         {
             DebugLogError("VSound::Initialize Sound %s (%s): %s", name.c_str(), file.c_str(), refused);
             continue;

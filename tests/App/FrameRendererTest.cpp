@@ -1,10 +1,13 @@
 #include "App/VHugeTexture.h"
 #include "Data/EventQueue.h"
+#include "Data/VAssetLoader.h"
+#include "GUI/GUIComponent.h"
 #include "Grafik/ImageData.h"
 #include "Grafik/ImageFormatManager.h"
 #include "Util/AppPath.h"
 
 #include "Frame/ScratchFolder.h"
+#include "TempFile.h"
 #include "TestFrameApp.h"
 #include "TestProbe.h"
 
@@ -473,6 +476,51 @@ TEST_F(FrameRendererTest, SwitchRendererDropsARendererThatCannotStart)
     EXPECT_FALSE(ModuleLoaded("stubrender_b.dll"));
     EXPECT_EQ(Starting(probe.events, "stubrender_b."),
               (Strings{"stubrender_b.Initialize 800,600,16", "stubrender_b.Release"}));
+}
+
+// The stub renderers make the project's fonts; after a switch no component
+// keeps a font of the renderer that went.
+TEST_F(FrameRendererTest, SwitchRendererGivesEveryComponentTheNewRenderersFont)
+{
+    TempFile project("frame-fonts.assetproject");
+    project.Write("<?xml version='1.0' encoding='ISO-8859-1'?>\r\n<AssetProject>"
+                  "<AssetGroup Type=\"Font\"><Font Name=\"GUI.Default\" /><Font Name=\"Title\" /></AssetGroup>"
+                  "<AssetGroup Type=\"GUIComponent\" Font=\"GUI.Default\" /></AssetProject>\r\n");
+    ASSERT_TRUE(Vantor::Asset::VAssetLoader::Instance().LoadProject(project.Path()));
+    ASSERT_TRUE(frame.CreateHidden());
+    frame.InitInstance();
+    VFont* oldDefault = frame.Font("GUI.Default");
+    VFont* oldTitle = frame.Font("Title");
+    ASSERT_NE(oldDefault, nullptr);
+    ASSERT_NE(oldTitle, nullptr);
+    ASSERT_EQ(frame.GetGUI().DefaultFont(), oldDefault);
+
+    auto* screen = new GUIComponent(0, 0, 800, 600, 1);
+    auto* title = new GUIComponent(10, 10, 200, 20, "Title", 2);
+    auto* label = new GUIComponent(10, 40, 200, 20, "Label", 3);
+    // Takes the GUI's default font.
+    auto* plain = new GUIComponent(10, 70, 200, 20, 4);
+    screen->SetFont(oldDefault);
+    title->SetFont(oldTitle);
+    label->SetFont(oldDefault);
+    screen->Add(title);
+    title->Add(label);
+    screen->Add(plain);
+    frame.GetGUI().Add(screen);
+
+    frame.OnFrameEvent(tVFrameEvent(tVFrameEvent::ConsoleLine, "SwitchRenderer stubrender_b.dll"));
+    ASSERT_TRUE(ModuleLoaded("stubrender_b.dll"));
+    VFont* newDefault = frame.Font("GUI.Default");
+    VFont* newTitle = frame.Font("Title");
+    ASSERT_NE(newDefault, nullptr);
+    EXPECT_NE(newDefault, oldDefault);
+    EXPECT_NE(newTitle, newDefault);
+    EXPECT_EQ(screen->Font(), newDefault);
+    EXPECT_EQ(title->Font(), newTitle);
+    EXPECT_EQ(label->Font(), newDefault);
+    EXPECT_EQ(plain->Font(), newDefault);
+    EXPECT_EQ(frame.GetGUI().DefaultFont(), newDefault);
+    frame.GetGUI().DeleteComponents(false);
 }
 
 TEST_F(FrameRendererTest, SwitchRendererLooksOnlyInTheProgramFolder)

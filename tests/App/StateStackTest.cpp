@@ -249,6 +249,55 @@ TEST_F(StateStackTest, RequestsWithAStateObject)
     EXPECT_EQ(Names(), (std::vector<std::string>{"menu", "changed"}));
 }
 
+TEST_F(StateStackTest, ChangingToTheCurrentStateKeepsIt)
+{
+    struct Case
+    {
+        const char* name;
+        // The request's parameters are taken again.
+        const char* level;
+        std::function<void(RecordingState&)> change;
+    };
+    const Case cases[] = {
+        {"request with the object", "2",
+         [this](RecordingState& current) {
+             Request("App.ChangeState", "", reinterpret_cast<intptr_t>(&current), {{"Level", "2"}});
+         }},
+        {"call outside a walk", "1", [this](RecordingState&) { stack().ChangeState(stack().CurrentState()); }},
+        {"call inside the state's update", "1",
+         [this](RecordingState& current) {
+             current.onUpdate = [this](RecordingState& self) {
+                 self.onUpdate = nullptr;
+                 stack().ChangeState(&self);
+             };
+             stack().Update(0.5f);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        stack().PopAll();
+        Prepare({"menu"});
+        RecordingState* current = Push("game");
+        current->Params = {{"Level", "1"}};
+        // An overlay above does not make the game any less current.
+        Push("hud")->Overlay = true;
+        Log.clear();
+        announcements.Deliver();
+        c.change(*current);
+        std::erase_if(Log, [](const std::string& call) { return call.find(".Update") != std::string::npos; });
+        EXPECT_EQ(Log, std::vector<std::string>{});
+        EXPECT_EQ(announcements.Deliver(), std::vector<std::string>{});
+        EXPECT_EQ(Names(), (std::vector<std::string>{"menu", "game", "hud"}));
+        ASSERT_EQ(stack().CurrentState(), current);
+        EXPECT_EQ(current->Params.at("Level"), c.level);
+    }
+    // Another state still replaces it.
+    Log.clear();
+    stack().ChangeState(new RecordingState("next"));
+    EXPECT_EQ(Log, (std::vector<std::string>{"game.Exit", "game.deleted", "menu.Pause", "next.Init"}));
+}
+
 TEST_F(StateStackTest, ShutDownQuitsWithTheFirstInteger)
 {
     Request("App.ShutDown", "", 7);

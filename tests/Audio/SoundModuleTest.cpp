@@ -1,12 +1,16 @@
 #include "AudioFixtures.h"
 #include "Brenmoor/SoundModule.h"
 #include "MemoryOutput.h"
+#include "Util/AppPath.h"
 #include "ViewerRecorder.h"
 #include "WavWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <algorithm>
+#include <iterator>
 
 using Vantor::Asset::AssetSound;
 
@@ -40,7 +44,10 @@ protected:
         adpcm.tag = 2;
         adpcm.data = {1, 2, 3, 4};
         folder.Write("adpcm.wav", MakeWav(adpcm));
+        // A good sound just outside the program folder, which stays unread.
+        WriteFile(AppPathString("..\\sound-outside.wav"), Flat(22050, 1, 16, 2000, 10000));
     }
+    ~SoundModuleTest() override { DeleteFileA(AppPathString("..\\sound-outside.wav").c_str()); }
 
     std::vector<SoundProject::Entry> Entries()
     {
@@ -53,6 +60,10 @@ protected:
             {Tagged("F.Cut"), cut.c_str()},
             {Tagged("G.Adpcm"), adpcm.c_str()},
             {Tagged("H.NoFile"), nullptr},
+            {Tagged("I.DotName"), dotted.c_str()},
+            {Tagged("J.Device"), "aux.WAV"},
+            {Tagged("K.DevicePrefix"), "\\\\.\\CON"},
+            {Tagged("L.Stream"), stream.c_str()},
         };
     }
 
@@ -77,7 +88,9 @@ protected:
     std::string stereo = folder.Relative("stereo8.wav");
     std::string missing = folder.Relative("none.wav");
     std::string absolute = folder.Full("mono.wav");
-    std::string parent = "..\\" + folder.Relative("mono.wav");
+    std::string parent = "..\\sound-outside.wav";
+    std::string dotted = folder.Relative(".\\mono.wav");
+    std::string stream = folder.Relative("mono.wav:data");
     std::string cut = folder.Relative("cut.wav");
     std::string adpcm = folder.Relative("adpcm.wav");
     MemoryOutput output;
@@ -96,9 +109,11 @@ TEST_F(SoundModuleTest, LoadsGoodEntriesAndLogsEachBadOneOnce)
     EXPECT_EQ(sound.BaseFrequency(1), 22050);
     EXPECT_EQ(sound.BaseFrequency(2), 11025);
     const std::string bad[] = {Tagged("C.Missing"), Tagged("D.Absolute"), Tagged("E.Parent"),
-                               Tagged("F.Cut"), Tagged("G.Adpcm"), Tagged("H.NoFile")};
+                               Tagged("F.Cut"), Tagged("G.Adpcm"), Tagged("H.NoFile"),
+                               Tagged("I.DotName"), Tagged("J.Device"), Tagged("K.DevicePrefix"),
+                               Tagged("L.Stream")};
     const std::vector<std::string> lines = viewer.Messages();
-    for (uint32_t i = 2; i < 8; ++i)
+    for (uint32_t i = 2; i < 2 + std::size(bad); ++i)
     {
         EXPECT_EQ(project.loader.Asset(AssetSound, i), nullptr) << bad[i - 2];
         const auto count = std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {

@@ -112,7 +112,7 @@ TEST(XMLSchema, IncludesLoadOnceAndStayInTheirFolder)
     EXPECT_EQ(Shape(kept), "doc(xs:include, xs:include schemaLocation=)");
 
     const std::string refused[] = {"missing-part.xml", std::string(included.Path()), "..\\" + name, "/" + name,
-                                   "sub/../" + name};
+                                   "sub/../" + name, "./" + name, name + ":x", "CON", "Aux.xml"};
     for (const std::string& location : refused)
     {
         SCOPED_TRACE(location);

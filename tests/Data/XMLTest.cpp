@@ -53,7 +53,7 @@ TEST(XMLReader, DocumentsGiveResultMessageAndTree)
         {"<a></b>", false, "mismatching closed tag! (a != b)", ""},
         {"<a><b></a>", false, "mismatching closed tag! (b != a)", ""},
         {"<a><![CDATA[x<y>&amp;]]]></a>", true, "", "a{x<y>&amp;]}!"},
-        {"<a>lost<![CDATA[kept]]></a>", true, "", "a{kept}!"},
+        {"<a>kept<![CDATA[too]]></a>", true, "", "a{kepttoo}"},
         {"<![CDATA[x]]>", false, "XML::ParseTag CDATA without enclosing element", ""},
         {"<a v=\"it's\" w='say \"hi\"' />", true, "", "a v=it's w=say \"hi\""},
         {"<a v=\"x>y\" />", false, "Parse error - no closing '\"'", ""},
@@ -96,6 +96,43 @@ TEST(XMLReader, DocumentsGiveResultMessageAndTree)
         {
             EXPECT_TRUE(viewer.ReceivedContaining(c.message));
         }
+    }
+}
+
+// A comment ends only at "-->"; every CDATA section and run of text joins
+// the content in document order, runs tidied and decoded, sections as they are.
+TEST(XMLReader, CommentsAndCDATASectionsKeepTheDocumentInOrder)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"<!-- x > <b> --><a>t</a>", "a{t}"},
+        {"<!-- -- > <b> -- --><a>t</a>", "a{t}"},
+        {"<!----><a>t</a>", "a{t}"},
+        {"<r><a/><!-- x > y --><b/></r>", "r(a, b)"},
+        {"<r><a/><!-- -- > -- --><b/></r>", "r(a, b)"},
+        {"<a>t<!-- 1 > 2 -->u</a>", "a{tu}"},
+        {"<a>t<!-- <b> -- x --->u</a>", "a{tu}"},
+        {"<a>t<!-- [ > -->u</a>", "a{tu}"},
+        {"<a>t</a><!-- > -->\r\n", "a{t}"},
+        {"<a><![CDATA[x]]><![CDATA[y]]></a>", "a{xy}!"},
+        {"<a><![CDATA[1]]><![CDATA[2]]><![CDATA[3]]></a>", "a{123}!"},
+        {"<a>\r\n  <![CDATA[x]]>\r\n  <![CDATA[y]]>\r\n</a>", "a{xy}!"},
+        {"<a>  <![CDATA[ x ]]>  </a>", "a{ x }!"},
+        {"<a>t<![CDATA[<c>]]>u</a>", "a{t<c>u}"},
+        {"<a>&amp;<![CDATA[&amp;]]>&lt;</a>", "a{&&amp;<}"},
+        {"<a>t <![CDATA[1]]> u <![CDATA[2]]> v</a>", "a{t1u2v}"},
+        {"<a><![CDATA[]]></a>", "a!"},
+        {"<a>t<![CDATA[]]>u</a>", "a{tu}"},
+        {"<a><![CDATA[x]]><b/>y</a>", "a{xy}(b)"},
+        {"<r><a><![CDATA[1]]></a><![CDATA[2]]></r>", "r{2}!(a{1}!)"},
+        {"<a><![CDATA[<!-- kept -->]]></a>", "a{<!-- kept -->}!"},
+    };
+    for (const auto& [text, tree] : cases)
+    {
+        SCOPED_TRACE(text);
+        XML document;
+        EXPECT_TRUE(LoadText(document, text));
+        EXPECT_EQ(Shape(document), tree);
+        EXPECT_EQ(document.CommentCount(), 0u);
     }
 }
 
@@ -185,6 +222,28 @@ TEST(XMLWriter, SaveAndLoadRoundTrips)
         XML second;
         ASSERT_TRUE(LoadText(second, saved));
         EXPECT_EQ(Shape(second), Shape(first));
+        EXPECT_EQ(second.ToString(2), saved);
+    }
+}
+
+// The writer keeps the content that comments and CDATA sections leave; it
+// writes sections as text, so they read back as plain content.
+TEST(XMLWriter, CommentsAndCDATASurviveTheRoundTripAsContent)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"<a><![CDATA[<x> & ]]><![CDATA[&amp;]]></a>", "a{<x> & &amp;}"},
+        {"<r><!-- -- > --><a>t<![CDATA[1]]>u</a><b><![CDATA[2]]><![CDATA[3]]></b></r>", "r(a{t1u}, b{23})"},
+        {"<a>x<!-- > -->y<![CDATA[]]>z</a>", "a{xyz}"},
+    };
+    for (const auto& [text, tree] : cases)
+    {
+        SCOPED_TRACE(text);
+        XML first;
+        ASSERT_TRUE(LoadText(first, text));
+        std::string saved = first.ToString(2);
+        XML second;
+        ASSERT_TRUE(LoadText(second, saved));
+        EXPECT_EQ(Shape(second), tree);
         EXPECT_EQ(second.ToString(2), saved);
     }
 }

@@ -1,5 +1,9 @@
 #include "GUITestSupport.h"
 
+#include <functional>
+#include <map>
+#include <string>
+
 namespace
 {
 using Routing = GUIFixture;
@@ -84,6 +88,74 @@ TEST_F(Routing, TabAndArrowsMoveTheFocus)
     a->RequestFocus();
     Key(205);
     EXPECT_EQ(root.FocusedComponent(), a);
+}
+
+TEST_F(Routing, TabGoesOnPastContainersWithoutTabStops)
+{
+    struct Case
+    {
+        // A lower-case letter is a tab stop named by it, 'H' and 'D' a hidden
+        // and a disabled tab stop, '-' a plain component and "[...]" a
+        // component that is no tab stop, with its children inside.
+        const char* tree;
+        char from;
+        bool backwards;
+        // The focus after each TAB.
+        const char* visits;
+    };
+    const Case cases[] = {
+        {"a [-] b", 'a', false, "bab"},
+        {"a b [-]", 'b', false, "ab"},
+        {"[-] a b", 'b', false, "ab"},
+        {"a [[-] -] b", 'a', false, "ba"},
+        {"a [H D -] b", 'a', false, "ba"},
+        {"a [-] b", 'b', true, "ab"},
+        {"a [-] b [-]", 'b', true, "ab"},
+        {"a [-] [p] b", 'a', false, "p"},
+        {"[-] a", 'a', false, "a"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.tree << " from " << c.from << (c.backwards ? " backwards" : ""));
+        std::map<char, GUI::Component*> named;
+        std::function<void(GUI::ComponentContainer*, const char*&)> build = [&](GUI::ComponentContainer* parent,
+                                                                                const char*& text) {
+            for (; *text && *text != ']'; ++text)
+            {
+                const char token = *text;
+                if (token == ' ')
+                    continue;
+                const bool tabStop = token != '-' && token != '[';
+                const uint32_t flags = tabStop ? uint32_t(GUI::Component::TabStop) : 0u;
+                CountedComponent* child = Make(parent, 0, 0, 10, 10, 0, flags);
+                if (token == 'H')
+                    child->SetVisible(false);
+                else if (token == 'D')
+                    child->Enable(false);
+                else if (tabStop)
+                    named[token] = child;
+                if (token == '[')
+                    build(child, ++text);
+            }
+        };
+        const char* text = c.tree;
+        build(Make(nullptr, 0, 0, 400, 300), text);
+        named.at(c.from)->RequestFocus();
+        ASSERT_EQ(root.FocusedComponent(), named.at(c.from));
+        input.shift = c.backwards;
+        std::string visits;
+        for (size_t i = 0; c.visits[i]; ++i)
+        {
+            Key(15);
+            for (const auto& [name, component] : named)
+                if (component == root.FocusedComponent())
+                    visits += name;
+        }
+        EXPECT_EQ(visits, c.visits);
+        input.shift = false;
+        root.DeleteComponents(false);
+        root.PurgeDeleted(true);
+    }
 }
 
 TEST_F(Routing, MovingByTheFrameEndsOnAMoveWithoutButtons)

@@ -2,6 +2,7 @@
 #include "GameAppFixture.h"
 #include "MusicCrossFade.h"
 #include "SettingsFile.h"
+#include "TestProbe.h"
 
 #include "Data/DataChunk.h"
 #include "Data/FileStream.h"
@@ -195,6 +196,67 @@ TEST_F(GameAppTest, AFailedWriteLeavesNoTemporaryFile)
     EXPECT_FALSE(WriteSettingsFile(*app, settingsPath));
     EXPECT_FALSE(Exists(settingsPath + ".tmp"));
     RemoveDirectoryA(settingsPath.c_str());
+}
+
+namespace
+{
+// The application with its renderer module taken from another path.
+class RedirectedApp : public Quellon2013
+{
+public:
+    bool LoadRenderer(const char* path) override
+    {
+        return Quellon2013::LoadRenderer(path ? renderer.c_str() : nullptr);
+    }
+    bool InitInstance() override
+    {
+        started = Quellon2013::InitInstance();
+        return started;
+    }
+
+    std::string renderer;
+    bool started = true;
+};
+}
+
+// Without a usable renderer the start-up stops there: Run returns through
+// the failure path, with no other module loaded, no state pushed and the
+// window left to the system.
+TEST(ApplicationStartUpTest, WithoutAUsableRendererRunReturnsAtOnce)
+{
+    struct Case
+    {
+        const char* module;
+        std::vector<std::string> reports;
+    };
+    const Case cases[] = {
+        {"missing_quarvid.dll", {}},
+        {"fake_quarvid_noexport.dll", {}},
+        {"fake_quarvid_null.dll", {}},
+        {"fake_quarvid_failinit.dll", {"fake_quarvid_failinit.Init", "fake_quarvid_failinit.Initialize",
+                                       "fake_quarvid_failinit.Exit", "fake_quarvid_failinit.Release"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.module);
+        TestProbe probe;
+        RedirectedApp app;
+        app.renderer = std::string(QZ_TEST_MODULES) + "/" + c.module;
+        app.Create(WS_OVERLAPPED | WS_SYSMENU, 800, 600, "start-up test", 0, 0, 0);
+        HWND window = app.GetWindow();
+        ASSERT_TRUE(IsWindow(window));
+
+        EXPECT_EQ(app.Run(), 0);
+        EXPECT_FALSE(app.started);
+        EXPECT_EQ(OutsideReports(probe.events), c.reports);
+        EXPECT_EQ(app.GetRenderer(), nullptr);
+        EXPECT_FALSE(ModuleLoaded(app.renderer));
+        EXPECT_EQ(app.GetInput(), nullptr);
+        EXPECT_FALSE(ModuleLoaded("tellisk.dll"));
+        EXPECT_FALSE(ModuleLoaded("brenmoor.dll"));
+        EXPECT_TRUE(app.GetStateStack().States().empty());
+        EXPECT_TRUE(IsWindow(window));
+    }
 }
 
 TEST(ProgramResourceTest, IconIs106In16And32And48Pixels)

@@ -31,6 +31,16 @@ public:
     }
 };
 
+// The probe's reports of modules outside the program folder, which it marks
+// " freed" as it looks for them there only.
+inline std::vector<std::string> OutsideReports(const std::vector<std::string>& reports)
+{
+    std::vector<std::string> plain;
+    for (const std::string& report : reports)
+        plain.push_back(report.ends_with(" freed") ? report.substr(0, report.size() - 6) : report);
+    return plain;
+}
+
 // One application object with scripted input and recording sound and
 // music in place of the modules. Its own requests are recorded instead of
 // carried out. The settings file lives in a scratch folder.

@@ -100,7 +100,14 @@ protected:
         return level;
     }
 
-    void Touch(GameObject* object) { World().SendEvent(object, ObjectEvent(ObjectEventKind::Touched, nullptr, 0)); }
+    // Event 1 as a tile sends it, or as a collision with the other object does.
+    void Touch(GameObject* object, GameObject* by = nullptr)
+    {
+        if (by)
+            World().SendEvent(object, ObjectEvent(ObjectEventKind::Touched, by, 0));
+        else
+            World().SendEvent(object, ObjectEvent(ObjectEventKind::Touched, object->position));
+    }
 
     // Sends the trigger event of the kind for an object inside the goal.
     bool Trigger(GameObject* object, int32_t kind)
@@ -170,7 +177,12 @@ TEST_F(GameRulesTest, FilterAndResponsePairs)
         GameObject* b = World().SpawnObject(test.b, 300, 300);
         const size_t bodies = ObjectsNamed("Human.Trampled").size();
         EXPECT_EQ(game.CollisionFilter(a, b, 0), test.filtered) << test.a << " " << test.b;
-        EXPECT_EQ(game.OnCollision(a, b, 0), test.answer) << test.a << " " << test.b;
+        const uint32_t answer = game.OnCollision(a, b, 0);
+        EXPECT_EQ(answer, test.answer) << test.a << " " << test.b;
+        EXPECT_EQ(ObjectsNamed("Human.Trampled").size(), bodies) << "the answer alone leaves no body";
+        // The touch the engine then sends.
+        if (answer & CollisionAnswer::TouchFirst)
+            Touch(a, b);
         EXPECT_EQ(ObjectsNamed("Human.Trampled").size() - bodies, test.bodies) << test.a << " " << test.b;
         World().DeleteObject(a);
         World().DeleteObject(b);
@@ -207,7 +219,7 @@ TEST_F(GameRulesTest, ADeadHumanIsTrampledOnce)
     for (int i = 0; i < 2; ++i)
     {
         if (const uint32_t answer = game.OnCollision(human, mammoth, 0); answer & CollisionAnswer::TouchFirst)
-            Touch(human);
+            Touch(human, mammoth);
         TileMoveEvent pit;
         pit.object = human;
         pit.tileValue = Pit;
@@ -226,6 +238,40 @@ TEST_F(GameRulesTest, ADeadHumanIsTrampledOnce)
     RunFrames(1);
     EXPECT_EQ(Humans().size(), 7u);
     EXPECT_FALSE(game.Failed);
+}
+
+// The world asks the collision handler while it tests a move at a tile
+// boundary and again when the moved human checks its collisions; only the
+// second touches. One death, one body, whichever way the human dies.
+TEST_F(GameRulesTest, AHumanTouchedTwiceInOneMoveLeavesOneBody)
+{
+    struct Case
+    {
+        int32_t x;
+        bool pit;
+        bool mammoth;
+    };
+    // A human's right edge is x + 5: 224 is a tile boundary, 220 is not.
+    const Case cases[] = {{219, false, true}, {215, false, true}, {219, true, true}, {219, true, false}};
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "x " << test.x << " pit " << test.pit << " mammoth " << test.mammoth);
+        TestLevel level = Herd(1);
+        if (test.pit)
+        {
+            level.cells.assign(size_t(level.columns * level.rows), Ground);
+            level.cells[7 + 3 * size_t(level.columns)] = Pit;
+        }
+        Play("touched", level);
+        Human* human = Humans()[0];
+        human->position = Point(test.x, 100);
+        if (test.mammoth)
+            World().SpawnObject("Mammoth.D", test.x, 100);
+        World().MoveObject(human, 1, 0);
+        EXPECT_TRUE(human->removeFlag);
+        EXPECT_EQ(game.HumansKilled, 1);
+        EXPECT_EQ(ObjectsNamed("Human.Trampled").size(), 1u);
+    }
 }
 
 TEST_F(GameRulesTest, GoalFiveWithEightHumansFailsAtTheFourthDeath)

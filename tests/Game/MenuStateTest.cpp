@@ -3,6 +3,7 @@
 #include "GameAppFixture.h"
 #include "States/CGSDone.h"
 #include "States/CGSMenu.h"
+#include "States/CGSOptions.h"
 #include "States/TextMenu.h"
 
 #include "RecordingRenderer.h"
@@ -112,6 +113,32 @@ TEST_F(MenuStateTest, WithoutInputKeysDoNothingAndHighlightsStillFade)
     EXPECT_FLOAT_EQ(menu.Menu.Entries[0].Highlight, 0.5f);
     EXPECT_FLOAT_EQ(menu.Menu.Entries[1].Highlight, 0.5f);
     EXPECT_EQ(sound.Plays(), 0u);
+}
+
+TEST_F(MenuStateTest, CoveredByTheOptionsItIgnoresItsKeys)
+{
+    GUIGameStateManager& stack = app->GetStateStack();
+    auto* covered = new CGSMenu();
+    stack.PushState(covered);
+    stack.PushState(new CGSOptions());
+    ASSERT_TRUE(covered->IsCovered());
+    covered->Menu.Selected = 1;
+    covered->Menu.Entries[0].Highlight = 0.5f;
+    sound.calls.clear();
+    for (const MenuCase& test : MenuCases)
+        EXPECT_EQ(Frame(*covered, test.keys), Requests{}) << "first key " << *test.keys.begin();
+    for (const MoveCase& test : MoveCases)
+        Frame(*covered, test.keys, 0.0625f);
+    EXPECT_EQ(covered->Menu.Selected, 1u);
+    EXPECT_FLOAT_EQ(covered->Menu.Entries[0].Highlight, 0.5f);
+    EXPECT_FLOAT_EQ(covered->Menu.Entries[1].Highlight, 0.0f);
+    EXPECT_EQ(sound.Plays(), 0u);
+
+    // With the options gone the same menu answers again.
+    stack.PopState({});
+    ASSERT_FALSE(covered->IsCovered());
+    EXPECT_EQ(Frame(*covered, {25}), Requests{"App.ChangeState GSGame"});
+    stack.PopAll();
 }
 
 TEST(TextMenuTest, HighlightsCrossFadeInAnEighthOfASecondAndBlendTheColours)

@@ -4,6 +4,7 @@
 #include "States/CGSOptions.h"
 
 #include "RecordingRenderer.h"
+#include "TestProbe.h"
 
 using Requests = std::vector<std::string>;
 
@@ -208,6 +209,44 @@ TEST_F(OptionsStateTest, WithoutInputNothingMovesAndKeyNamesAreEmpty)
     options.Capturing = true;
     options.Update(0.0f);
     EXPECT_TRUE(options.Capturing);
+}
+
+// The row switches the renderer itself: the frame announces no switch and
+// keeps its own flag until the renderer reports a new window size.
+TEST_F(OptionsStateTest, WindowModeTogglesFullScreenThroughTheRenderer)
+{
+    TestProbe probe;
+    ASSERT_TRUE(app->LoadRenderer(QZ_TEST_MODULES "/stubrender_a.dll"));
+    FrameEventRecorder frameEvents(*app);
+    const bool flag = app->IsFullScreenFlag();
+    Open(false);
+    options.Menu.Selected = 7;
+    EXPECT_EQ(Texts()[7], "Window Mode: Windowed");
+    struct Case
+    {
+        bool refused;
+        const char* text;
+    };
+    const Case cases[] = {{false, "Window Mode: Full Screen"},
+                          {false, "Window Mode: Windowed"},
+                          {true, "Window Mode: Windowed"},
+                          {false, "Window Mode: Full Screen"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        probe.events.clear();
+        probe.refused = c.refused ? std::vector<std::string>{"stubrender_a.ToggleFullScreen"} : std::vector<std::string>{};
+        sound.calls.clear();
+        EXPECT_EQ(Frame(options, {28}), Requests{});
+        EXPECT_EQ(OutsideReports(probe.events), std::vector<std::string>{"stubrender_a.ToggleFullScreen"});
+        EXPECT_EQ(Texts()[7], c.text);
+        EXPECT_EQ(sound.Plays(), 1u);
+        EXPECT_EQ(options.Menu.Selected, 7u);
+    }
+    EXPECT_TRUE(app->GetRenderer()->IsFullScreen());
+    EXPECT_EQ(frameEvents.types, std::vector<int32_t>{});
+    EXPECT_EQ(app->IsFullScreenFlag(), flag);
+    app->LoadRenderer(nullptr);
 }
 
 TEST_F(OptionsStateTest, DisplayDarkensTheScreenAndCentresTheRows)

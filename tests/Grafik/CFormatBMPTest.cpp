@@ -20,10 +20,16 @@ struct BmpHeader
     uint32_t colorsUsed = 0;
 };
 
+// The pixels start after the masks of bit fields and the colour table that
+// afterHeader holds in front of them.
 Bytes BmpFile(const BmpHeader& h, const std::vector<uint8_t>& afterHeader)
 {
+    uint32_t full = h.bits <= 8 ? 1u << h.bits : 0;
+    uint32_t entries = h.colorsUsed == 0 || h.colorsUsed > full ? full : h.colorsUsed;
+    uint32_t pixelOffset = 54 + (h.compression == 3 ? 12 : 0) + 4 * entries;
     Bytes b;
-    b.Text("BM").U32(0).U32(0).U32(54).U32(40).U32(uint32_t(h.width)).U32(uint32_t(h.height)).U16(1).U16(h.bits);
+    b.Text("BM").U32(0).U32(0).U32(pixelOffset);
+    b.U32(40).U32(uint32_t(h.width)).U32(uint32_t(h.height)).U16(1).U16(h.bits);
     b.U32(h.compression).U32(0).U32(0).U32(0).U32(h.colorsUsed).U32(0);
     b.Append(afterHeader);
     return b;

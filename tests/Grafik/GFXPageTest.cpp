@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <utility>
@@ -170,6 +173,39 @@ TEST(GFXPageTest, ClippedLinesBesideAndAcrossTheClip)
     }
 }
 
+TEST(GFXPageTest, ClippedLinesWithFarEndPoints)
+{
+    constexpr int Min = INT_MIN;
+    constexpr int Max = INT_MAX;
+    constexpr int N = INT_MAX - 10;
+    struct Case
+    {
+        const char* name;
+        int x1, y1, x2, y2;
+        int originX;
+        Points expected;
+    };
+    const Points diagonal{{2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}};
+    const Case cases[] = {
+        {"diagonal", Min, Min, Max, Max, 0, diagonal},
+        {"diagonal backwards", Max, Max, Min, Min, 0, diagonal},
+        {"horizontal", Min, 4, Max, 4, 0, {{2, 4}, {3, 4}, {4, 4}, {5, 4}, {6, 4}}},
+        {"vertical", 3, Max, 3, Min, 0, {{3, 2}, {3, 3}, {3, 4}, {3, 5}, {3, 6}}},
+        {"anti-diagonal", 5 - N, 5 + N, 5 + N, 5 - N, 0, {{4, 6}, {5, 5}, {6, 4}}},
+        {"above", Min, Min, Max, Min, 0, {}},
+        {"beside a corner", Min, Max, Max, Min, 0, {}},
+        {"moved past the int range", Min, Min, Max, Max, 1, {{3, 2}, {4, 3}, {5, 4}, {6, 5}}},
+    };
+    for (const Case& c : cases)
+    {
+        MemoryPage m(10, 10, 8);
+        m.page.SetClip(2, 2, 6, 6);
+        m.page.SetOrigin(c.originX, 0);
+        m.page.ClippedLine(c.x1, c.y1, c.x2, c.y2, 1);
+        EXPECT_EQ(m.Drawn(), c.expected) << c.name;
+    }
+}
+
 TEST(GFXPageTest, ClippedLineMovesByTheOrigin)
 {
     MemoryPage m(10, 10, 8);
@@ -192,6 +228,96 @@ TEST(GFXPageTest, EllipsesOfZeroRadius)
     EXPECT_TRUE(filled.Drawn().count({4, 4}));
     EXPECT_TRUE(filled.Drawn().count({4, 2}));
     EXPECT_FALSE(filled.Drawn().count({4, 7}));
+}
+
+namespace
+{
+// An 8-bit page inside a larger block: guard bytes before and after it and
+// at the end of every row.
+struct GuardedPage
+{
+    static constexpr uint32_t Guard = 16;
+
+    GuardedPage(uint32_t width, uint32_t height)
+    {
+        page.Init(nullptr, width, height, 8);
+        page.SetPitch(width + Guard);
+        memory.assign(Guard + size_t(width + Guard) * height + Guard, 0);
+        page.SetData(memory.data() + Guard);
+    }
+
+    bool GuardsKept() const
+    {
+        size_t pitch = page.GetPitch();
+        for (size_t i = 0; i < memory.size(); ++i)
+        {
+            bool inPage = i >= Guard && i < Guard + pitch * page.GetHeight() && (i - Guard) % pitch < page.GetWidth();
+            if (!inPage && memory[i])
+                return false;
+        }
+        return true;
+    }
+
+    Points Drawn()
+    {
+        Points drawn;
+        for (int y = 0; y < int(page.GetHeight()); ++y)
+            for (int x = 0; x < int(page.GetWidth()); ++x)
+                if (page.GetPixel(x, y))
+                    drawn.insert({x, y});
+        return drawn;
+    }
+
+    GFXPage page;
+    std::vector<uint8_t> memory;
+};
+}
+
+// Large outlines that cross a 32 x 32 page at its top or its left side: every
+// pixel drawn lies within one pixel of the ellipse, the crossing leaves no
+// column (or row) empty, and nothing outside the page is touched.
+TEST(GFXPageTest, LargeEllipsesOnASmallPage)
+{
+    struct Case
+    {
+        int rx, ry;
+        bool side;  // crossing the left side instead of the top
+    };
+    const Case cases[] = {{1024, 1024, false},       {5000, 5000, false},     {46341, 46341, false},
+                          {1 << 20, 1 << 20, false}, {1 << 20, 3000, false},  {3000, 1 << 20, false},
+                          {46341, 46341, true},      {1 << 20, 7000, true},   {2000, 1 << 20, true}};
+    for (const Case& c : cases)
+        for (bool large : {false, true})
+        {
+            GuardedPage m(32, 32);
+            int cx = c.side ? 5 - c.rx : 16;
+            int cy = c.side ? 16 : 5 + c.ry;
+            if (large)
+                m.page.EllipseLarge(cx, cy, c.rx, c.ry, 1);
+            else
+                m.page.Ellipse(cx, cy, c.rx, c.ry, 1);
+            EXPECT_TRUE(m.GuardsKept()) << c.rx << " x " << c.ry;
+            bool covered[32] = {};
+            int offCurve = 0;
+            for (auto [x, y] : m.Drawn())
+            {
+                covered[c.side ? y : x] = true;
+                // Distance to the curve by the implicit function and its gradient.
+                double u = double(x - cx) / c.rx;
+                double v = double(y - cy) / c.ry;
+                double f = u * u + v * v - 1;
+                double gradient = 2 * std::hypot(u / c.rx, v / c.ry);
+                offCurve += std::abs(f) / gradient > 1.0;
+            }
+            EXPECT_EQ(offCurve, 0) << c.rx << " x " << c.ry << (large ? " large" : "");
+            EXPECT_EQ(std::count(std::begin(covered), std::end(covered), false), 0)
+                << c.rx << " x " << c.ry << (large ? " large" : "");
+        }
+
+    GuardedPage around(32, 32);
+    around.page.Ellipse(16, 16, 1 << 20, 1 << 20, 1);
+    EXPECT_TRUE(around.Drawn().empty());
+    EXPECT_TRUE(around.GuardsKept());
 }
 
 TEST(GFXPageTest, DarkenBrightenHalveUseThePagesLayout)

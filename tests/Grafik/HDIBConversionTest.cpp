@@ -141,6 +141,79 @@ TEST(HDIBConversion, ReadsTheStoredLayouts)
     EXPECT_EQ(CreateImageDataFromHDIB(nullptr).GetFormat(), QZ::Graphic::FormatNone);
 }
 
+// The 12-byte core header: u16 width and height, bit count at offset 10,
+// a table of 3-byte entries, rows bottom-up. Each block must read as the
+// same bitmap behind a 40-byte header does.
+TEST(HDIBConversion, ReadsTheCoreHeaderAsTheInformationHeader)
+{
+    struct Case
+    {
+        int bits;
+        uint16_t colours;
+        uint32_t format;
+    };
+    const Case cases[] = {{1, 2, QZ::Graphic::FormatP1},
+                          {4, 16, QZ::Graphic::FormatP4},
+                          {8, 256, QZ::Graphic::FormatP8},
+                          {24, 0, QZ::Graphic::FormatR8G8B8}};
+    const int width = 5;
+    const int height = 3;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("bits " + std::to_string(c.bits));
+        size_t stride = size_t((width * c.bits + 31) / 32 * 4);
+        std::vector<uint8_t> info = InfoBitmap(width, height, c.bits, 0, 0, stride * height);
+        info.insert(info.begin() + 40, size_t(c.colours) * 4, 0);
+        std::vector<uint8_t> core(12 + size_t(c.colours) * 3 + stride * height, 0);
+        PutU32(core, 0, 12);
+        PutU16(core, 4, width);
+        PutU16(core, 6, height);
+        PutU16(core, 8, 1);
+        PutU16(core, 10, uint16_t(c.bits));
+        EXPECT_EQ(DibColorCount(core.data()), c.colours);
+        EXPECT_EQ(DibPaletteSize(core.data()), c.colours * 3);
+        for (uint32_t i = 0; i < c.colours; ++i)
+            for (int k = 0; k < 3; ++k)
+            {
+                uint8_t value = uint8_t(i * 3 + uint32_t(k) * 101 + 7);
+                core[12 + i * 3 + size_t(k)] = value;
+                info[40 + i * 4 + size_t(k)] = value;
+            }
+        for (size_t i = 0; i < stride * height; ++i)
+        {
+            uint8_t value = uint8_t(i * 41 + 3);
+            core[12 + size_t(c.colours) * 3 + i] = value;
+            info[40 + size_t(c.colours) * 4 + i] = value;
+        }
+        HGLOBAL coreHandle = Block(core);
+        HGLOBAL infoHandle = Block(info);
+        ImageData fromCore = CreateImageDataFromHDIB(coreHandle);
+        ImageData fromInfo = CreateImageDataFromHDIB(infoHandle);
+        GlobalFree(coreHandle);
+        GlobalFree(infoHandle);
+        ASSERT_EQ(fromCore.GetFormat(), c.format);
+        ASSERT_EQ(fromCore.GetWidth(), width);
+        ASSERT_EQ(fromCore.GetHeight(), height);
+        ASSERT_EQ(fromInfo.GetFormat(), c.format);
+        for (int y = 0; y < height; ++y)
+            EXPECT_EQ(memcmp(fromCore.GetRow(y), fromInfo.GetRow(y), size_t(fromCore.GetLineBytes())), 0) << y;
+        EXPECT_EQ(fromCore.GetPalette(), fromInfo.GetPalette());
+        if (c.colours)
+        {
+            EXPECT_EQ(fromCore.GetPalette().Blue(1), 10);
+            EXPECT_EQ(fromCore.GetPalette().Green(1), 111);
+            EXPECT_EQ(fromCore.GetPalette().Red(1), 212);
+        }
+        // The first stored row is the image's bottom row.
+        EXPECT_EQ(fromCore.GetRow(height - 1)[0], 3);
+
+        std::vector<uint8_t> cut(core.begin(), core.end() - 1);
+        HGLOBAL cutHandle = Block(cut);
+        EXPECT_EQ(CreateImageDataFromHDIB(cutHandle).GetFormat(), QZ::Graphic::FormatNone) << "one byte short";
+        GlobalFree(cutHandle);
+    }
+}
+
 TEST(HDIBConversion, WritesHeaderTableAndBottomRowFirst)
 {
     ImageData image = Pattern(QZ::Graphic::FormatP8, 3, 2);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -216,6 +218,65 @@ TEST(ImageDrawTest, ScaledRows)
     EXPECT_EQ(half.page.GetPixel(75, 0), Background);
     Image single(4, 1, 16, 0, 0);
     EXPECT_TRUE(single.PutImageScale(&half.page, 0, 0, halves, 9.0f, 2));
+}
+
+TEST(ImageDrawTest, NonFinitePhasesCountAsZero)
+{
+    Image image(40, 6, 16, 0, 0);
+    for (uint32_t y = 0; y < 6; ++y)
+        for (uint32_t x = 0; x < 40; ++x)
+            image.PutPixel(x, y, 0x40 * y + x + 1);
+    const float factors[] = {1.0f, 0.5f, 0.75f, 0.25f, 1.0f};
+    Page reference(48, 6, 16);
+    ASSERT_TRUE(image.PutImageScale(&reference.page, 4, 0, factors, 0.0f, 4));
+    Page shifted(48, 6, 16);
+    ASSERT_TRUE(image.PutImageScale(&shifted.page, 4, 0, factors, 1.5f, 4));
+    EXPECT_NE(shifted.pixels, reference.pixels);
+    for (float phase : {NAN, -NAN, INFINITY, -INFINITY})
+    {
+        Page target(48, 6, 16);
+        ASSERT_TRUE(image.PutImageScale(&target.page, 4, 0, factors, phase, 4)) << phase;
+        EXPECT_EQ(target.pixels, reference.pixels) << phase;
+    }
+}
+
+// Places at the ends of the int range show nothing, with or without the
+// page's origin, and leave page and image as they were.
+TEST(ImageDrawTest, FarPlacesShowNothing)
+{
+    const int places[][2] = {{INT_MAX, 0},         {0, INT_MAX},          {INT_MIN, 0},
+                             {0, INT_MIN},         {INT_MAX - 2, INT_MAX}, {INT_MIN + 2, INT_MIN + 1}};
+    const float factors[] = {1.0f, 2.0f, 0.5f};
+    Image image(4, 3, 16, 0, 0);
+    Image indexed(4, 3, 8, 0, 0);
+    for (uint32_t y = 0; y < 3; ++y)
+        for (uint32_t x = 0; x < 4; ++x)
+        {
+            image.PutPixel(x, y, 0x0101 * (x + 4 * y + 1));
+            indexed.PutPixel(x, y, x + 4 * y + 1);
+        }
+    const Page untouched(8, 6, 16);
+    const Page untouchedIndexed(8, 6, 8);
+    for (const auto& place : places)
+        for (int origin : {0, 3, -3})
+        {
+            int x = place[0];
+            int y = place[1];
+            Page target(8, 6, 16);
+            target.page.SetOrigin(origin, -origin);
+            EXPECT_TRUE(image.PutImage(&target.page, x, y, 0, nullptr));
+            EXPECT_TRUE(image.PutImage(&target.page, x, y, Image::DrawTransparent | Image::DrawMirrorX, nullptr));
+            EXPECT_TRUE(image.PutImageScale(&target.page, x, y, factors, 0.0f, 2));
+            Image grabbed(4, 3, 16, 0, 0);
+            EXPECT_FALSE(grabbed.GetImage(&target.page, x, y));
+            EXPECT_EQ(grabbed.GetPixel(0, 0), 0u);
+            EXPECT_EQ(target.pixels, untouched.pixels) << x << ", " << y << " origin " << origin;
+
+            Page indexedTarget(8, 6, 8);
+            indexedTarget.page.SetOrigin(origin, -origin);
+            EXPECT_FALSE(indexed.PutImageReplaceColor(&indexedTarget.page, x, y, 1, 2));
+            EXPECT_EQ(indexedTarget.pixels, untouchedIndexed.pixels) << x << ", " << y << " origin " << origin;
+        }
 }
 
 TEST(ImageDrawTest, GrabbingFromThePage)

@@ -38,6 +38,7 @@ public:
     bool MouseButtonsSwapped() override { return swapped; }
     uint32_t KeyboardDelay() override { return keyboardDelay; }
     uint32_t KeyboardSpeed() override { return keyboardSpeed; }
+    bool ProcessEnding() override { return processEnding; }
     bool LoadJoystick() override
     {
         joystickLoaded = joystickLoads;
@@ -68,6 +69,7 @@ public:
     bool swapped = false;
     uint32_t keyboardDelay = 1;
     uint32_t keyboardSpeed = 31;
+    bool processEnding = false;
     bool joystickLoads = true;
     bool joystickLoaded = false;
     uint32_t joystickCount = 0;

@@ -2,6 +2,7 @@
 #include "App/ImageSection.h"
 #include "Data/VAsset.h"
 #include "ModuleHost.h"
+#include "Util/AppPath.h"
 #include "ViewerRecorder.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,9 @@ TEST(QuarvidAssets, LeavingLoaderTakesTheAssetsWithIt)
 TEST(QuarvidAssets, BadEntriesAreLoggedAndGetNoAsset)
 {
     WritePictures();
+    // A good picture just outside the program folder, which stays unread.
+    const std::string outside = AppPathString("..\\quarvid-outside.tga");
+    ASSERT_TRUE(WriteImageFile(outside, std::vector<uint32_t>(4, 0xFF00FF00u), 2, 2));
     struct Case
     {
         const char* what;
@@ -133,7 +137,11 @@ TEST(QuarvidAssets, BadEntriesAreLoggedAndGetNoAsset)
         {"no file", AssetImage, "<Image Name=\"Bad\"/>", "", ""},
         {"missing file", AssetImage, "<Image Name=\"Bad\" File=\"quarvid-test\\none.tga\"/>", "", ""},
         {"undecodable file", AssetImage, "<Image Name=\"Bad\" File=\"quarvid-test\\garbage.tga\"/>", "", ""},
-        {"file above the folder", AssetImage, "<Image Name=\"Bad\" File=\"..\\pic.tga\"/>", "", ""},
+        {"file above the folder", AssetImage, "<Image Name=\"Bad\" File=\"..\\quarvid-outside.tga\"/>", "", ""},
+        {"dot name", AssetImage, "<Image Name=\"Bad\" File=\"quarvid-test\\.\\pic.tga\"/>", "", ""},
+        {"device name", AssetImage, "<Image Name=\"Bad\" File=\"quarvid-test/Con.tga\"/>", "", ""},
+        {"device prefix", AssetImage, "<Image Name=\"Bad\" File=\"\\\\.\\NUL\"/>", "", ""},
+        {"stream suffix", AssetImage, "<Image Name=\"Bad\" File=\"quarvid-test\\pic.tga:x\"/>", "", ""},
         {"absolute file", AssetImage, "<Image Name=\"Bad\" File=\"C:\\pic.tga\"/>", "", ""},
         {"unknown image", AssetImageSection, "", "<S Name=\"Bad\" Image=\"Nope\"/>", ""},
         {"section outside", AssetImageSection, "", "<S Name=\"Bad\" Image=\"Pic\" X=\"4\" Width=\"3\"/>", ""},
@@ -164,6 +172,7 @@ TEST(QuarvidAssets, BadEntriesAreLoggedAndGetNoAsset)
         EXPECT_EQ(LoadedNotes(host.gui, host.loader), 1);
         EXPECT_TRUE(viewer.ReceivedContaining("Quarvid"));
     }
+    DeleteFileA(outside.c_str());
 }
 
 TEST(QuarvidAssets, MutatedEntriesAndFontPicturesLoadOrFailCleanly)

@@ -275,3 +275,77 @@ TEST(PathTest, EmptySeparatorSetsJoinWithABackslash)
     EXPECT_EQ(Path::Normalize("a\\b", true, ""), "a\\b");
     EXPECT_EQ(Path::CommonPath("a", "a", ""), "a\\");
 }
+
+// Names from content stay files inside their base folder. Each case gives the
+// reason it is refused, or null when it is accepted.
+TEST(PathTest, ContentNamesStayInsideTheirFolder)
+{
+    const struct
+    {
+        std::string name;
+        const char* refused;
+    } cases[] = {
+        {"data/texts.db", nullptr},
+        {"images\\font-gui.png", nullptr},
+        {"sfx/sub\\deeper/roar.wav", nullptr},
+        {"plain.dll", nullptr},
+        {".hidden", nullptr},
+        {"a..b/c...d.png", nullptr},
+        {"console.png", nullptr},
+        {"icons/com10.png", nullptr},
+        {"lpt0.txt", nullptr},
+        {"nullable/auxiliary.db", nullptr},
+        {"", "empty name"},
+        {"C:x.db", "drive"},
+        {"c:\\Windows\\x.db", "drive"},
+        {"\\x.db", "root"},
+        {"/x.db", "root"},
+        {"\\\\server\\share\\x.db", "root"},
+        {"\\\\.\\CON", "device path prefix"},
+        {"//./pipe/x", "device path prefix"},
+        {"\\\\?\\C:\\x.db", "device path prefix"},
+        {"\\/?/c:/x", "device path prefix"},
+        {"texts.db:stream", "stream suffix"},
+        {"data/x.db::$DATA", "stream suffix"},
+        {"..", "dot name"},
+        {".", "dot name"},
+        {"../outside.db", "dot name"},
+        {"data\\..\\..\\outside.db", "dot name"},
+        {"data/./x.db", "dot name"},
+        {"data/.. /x.db", "dot name"},
+        {"data/...", "dot name"},
+        {"CON", "device name"},
+        {"con", "device name"},
+        {"Con.txt", "device name"},
+        {"cOn .tar.gz", "device name"},
+        {"PRN", "device name"},
+        {"prn.db", "device name"},
+        {"aux", "device name"},
+        {"aux.dll", "device name"},
+        {"Nul", "device name"},
+        {"data/nUl.png", "device name"},
+        {"CONIN$", "device name"},
+        {"conout$.txt", "device name"},
+        {"COM1", "device name"},
+        {"com9.wav", "device name"},
+        {"sfx\\CoM5\\x.wav", "device name"},
+        {"LPT1", "device name"},
+        {"lpt9.png", "device name"},
+        {"Com\xB9", "device name"},
+        {"lpt\xB3.txt", "device name"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const char* refused = Path::RefusedContentPath(c.name);
+        if (c.refused == nullptr)
+        {
+            EXPECT_EQ(refused, nullptr);
+        }
+        else
+        {
+            ASSERT_NE(refused, nullptr);
+            EXPECT_STREQ(refused, c.refused);
+        }
+    }
+}

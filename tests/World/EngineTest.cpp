@@ -233,3 +233,236 @@ TEST_F(EngineTest, WithoutMainLayerMovesAnswerZero)
     EXPECT_EQ(engine.TileFlags(3), 0u);
     EXPECT_EQ(engine.MainLayer(), nullptr);
 }
+
+namespace
+{
+CountingObject* Counting(GameObject* object)
+{
+    return static_cast<CountingObject*>(object);
+}
+
+std::vector<GameObject*> Listed(const JREngine::ActiveObjects& objects)
+{
+    return std::vector<GameObject*>(objects.begin(), objects.end());
+}
+
+// Hooks that run an action on the object they are asked about.
+struct Acting
+{
+    bool Filter(GameObject* a, GameObject*, int32_t)
+    {
+        Act(a);
+        return true;
+    }
+    uint32_t Response(GameObject* a, GameObject*, int32_t)
+    {
+        Act(a);
+        return 0;
+    }
+    bool Tile(TileMoveEvent& event)
+    {
+        Act(event.object);
+        event.result = TileMoveResult::Blocks;
+        return true;
+    }
+    void Event(GameObject* object, ObjectEvent& event)
+    {
+        kinds.push_back(event.kind);
+        Act(object);
+    }
+    void Act(GameObject* object)
+    {
+        if (action && object == target)
+            action(object);
+    }
+    std::function<void(GameObject*)> action;
+    GameObject* target = nullptr;
+    std::vector<int32_t> kinds;
+};
+}
+
+TEST_F(EngineTest, AnUpdateMayDeleteOrDeactivateTheNextObject)
+{
+    for (const bool deleting : {true, false})
+    {
+        Load(MakeLevel(20, 20, {Placed("A", 100, 100), Placed("B", 120, 100), Placed("C", 140, 100)}));
+        engine.ActivateAllSections(true);
+        const std::vector<GameObject*> objects = Listed(engine.Objects());
+        ASSERT_EQ(objects.size(), 3u);
+        std::vector<GameObject*> updated;
+        for (GameObject* object : objects)
+            Counting(object)->onUpdate = [&updated, object](JREngine&) { updated.push_back(object); };
+        Counting(objects[0])->onUpdate = [&](JREngine&) {
+            updated.push_back(objects[0]);
+            if (deleting)
+                engine.DeleteObject(objects[1]);
+            else
+                engine.DeactivateObject(objects[1]);
+        };
+        engine.Update(nullptr, 0.05f);
+        EXPECT_EQ(updated, (std::vector<GameObject*>{objects[0], objects[2]})) << deleting;
+        EXPECT_EQ(Listed(engine.Objects()), (std::vector<GameObject*>{objects[0], objects[2]}));
+        EXPECT_EQ(CountingObject::Live().size(), deleting ? 2u : 3u);
+        if (!deleting)
+        {
+            EXPECT_TRUE(engine.MainLayer()->IsFiled(objects[1])) << "an inactive object stays the layer's";
+        }
+    }
+}
+
+TEST_F(EngineTest, AnObjectDeactivatedOnItsActivationStaysInItsSection)
+{
+    Load(MakeLevel(20, 20, {Placed("A", 100, 100)}));
+    GameObject* a = engine.Map().FindObject("Main", "A")->AsGameObject();
+    Acting acting;
+    acting.target = a;
+    acting.action = [this](GameObject* object) { engine.DeactivateObject(object); };
+    ObjectEventHandler handler;
+    handler.Bind<&Acting::Event>(&acting);
+    engine.RegisterEventHandler(a, ObjectEventKind::Activated, handler);
+    engine.RegisterEventHandler(a, ObjectEventKind::Deactivated, handler);
+    engine.ActivateAllSections(true);
+    EXPECT_EQ(acting.kinds, (std::vector<int32_t>{ObjectEventKind::Activated, ObjectEventKind::Deactivated}));
+    EXPECT_TRUE(engine.Objects().Empty());
+    EXPECT_TRUE(engine.MainLayer()->IsFiled(a));
+    acting.action = nullptr;
+    engine.ActivateAllSections(true);
+    EXPECT_EQ(Listed(engine.Objects()), std::vector<GameObject*>{a});
+}
+
+TEST_F(EngineTest, AnEventElevenHandlerMayDeleteTheCopy)
+{
+    Load(MakeLevel(80, 10, {Placed("Player", 100, 100), Placed("Spawner", 200, 100, ObjectFlag::Spawner)}));
+    ASSERT_EQ(engine.Objects().Size(), 2u);
+    GameObject* copy = *std::next(engine.Objects().begin());
+    LayerObject* spawner = engine.Map().FindObject("Main", "Spawner");
+    Acting acting;
+    acting.target = copy;
+    acting.action = [this](GameObject* object) { engine.DeleteObject(object); };
+    ObjectEventHandler handler;
+    handler.Bind<&Acting::Event>(&acting);
+    engine.RegisterEventHandler(copy, ObjectEventKind::Deactivated, handler);
+    engine.RegisterEventHandler(copy, ObjectEventKind::AboutToBeDeleted, handler);
+    engine.DeactivateObject(copy);
+    EXPECT_EQ(acting.kinds, (std::vector<int32_t>{ObjectEventKind::Deactivated, ObjectEventKind::AboutToBeDeleted}));
+    EXPECT_EQ(CountingObject::Live().size(), 2u);
+    EXPECT_EQ(spawner->flags & ObjectFlag::CopyAlive, 0u);
+}
+
+// A move called outside every walk, as the game moves its raptor, whose
+// collision filter, collision handler, tile hook or standing test deletes
+// the moving object: the move ends there.
+TEST_F(EngineTest, AMoveEndsWhenItsCallbacksDeleteTheObject)
+{
+    enum Hook { Filter, Response, Tile, Standing };
+    enum Move { Checked, Pixels, Shift };
+    struct Case
+    {
+        Hook hook;
+        Move move;
+    };
+    const Case cases[] = {{Filter, Checked}, {Response, Checked}, {Tile, Checked}, {Filter, Pixels},
+                          {Response, Pixels}, {Tile, Pixels},     {Standing, Pixels}, {Filter, Shift},
+                          {Standing, Shift}};
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "hook " << test.hook << " move " << test.move);
+        std::vector<uint16_t> cells(100, 0xFFFF);
+        if (test.hook == Tile)
+            cells[2 + 1 * 10] = 1;
+        Load(MakeLevel(10, 10, {}, cells));
+        // The right edge on a tile boundary, overlapping the other object.
+        GameObject* o = engine.SpawnObject("Mover", 48, 32);
+        GameObject* p = engine.SpawnObject("Other", 50, 40);
+        if (test.move == Shift)
+        {
+            o->standingOn = p;
+            p->riders.push_back(o);
+        }
+        Acting acting, always;
+        acting.target = o;
+        acting.action = [this](GameObject* object) { engine.DeleteObject(object); };
+        ObjectEventHandler handler;
+        handler.Bind<&Acting::Event>(&acting);
+        engine.RegisterEventHandler(o, ObjectEventKind::AboutToBeDeleted, handler);
+        CollisionFilter filter;
+        filter.Bind<&Acting::Filter>(&acting);
+        if (test.hook == Filter)
+            engine.SetCollisionFilter(filter);
+        else if (test.hook == Standing)
+            engine.SetStandingFilter(filter);
+        else if (test.hook == Response)
+        {
+            filter.Bind<&Acting::Filter>(&always);
+            engine.SetCollisionFilter(filter);
+            CollisionHandler response;
+            response.Bind<&Acting::Response>(&acting);
+            engine.SetCollisionHandler(response);
+        }
+        else
+        {
+            TileMoveHandler tile;
+            tile.Bind<&Acting::Tile>(&acting);
+            engine.SetTileMoveHandler(tile);
+        }
+        if (test.move == Checked)
+            engine.MoveObject(o, 2.5f, 0);
+        else if (test.move == Pixels)
+            engine.MoveObjectPixels(o, 3, 0);
+        else
+            engine.ShiftObject(o, 1, 0);
+        EXPECT_EQ(acting.kinds, std::vector<int32_t>{ObjectEventKind::AboutToBeDeleted});
+        EXPECT_EQ(Listed(engine.Objects()), std::vector<GameObject*>{p});
+        EXPECT_TRUE(p->riders.empty());
+        engine.ApplyPendingMoves();
+        EXPECT_FALSE(engine.MainLayer()->IsFiled(o));
+        EXPECT_EQ(CountingObject::Live().size(), 1u);
+        engine.SetCollisionFilter(CollisionFilter());
+        engine.SetStandingFilter(CollisionFilter());
+        engine.SetCollisionHandler(CollisionHandler());
+        engine.SetTileMoveHandler(TileMoveHandler());
+    }
+}
+
+// An event-19 handler, or the object's own handling of event 19, that
+// deletes the warped object: it is neither moved nor filed again.
+TEST_F(EngineTest, AWarpInPlaceEndsWhenTheObjectIsDeleted)
+{
+    MapFile file = MakeLevel(10, 10, {Placed("Player", 50, 50)});
+    for (const bool ownHandling : {false, true})
+    {
+        for (const bool player : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << "own " << ownHandling << " player " << player);
+            Load(file);
+            GameObject* o = player ? engine.Player() : engine.SpawnObject("A", 40, 40);
+            ASSERT_TRUE(o);
+            const Point camera = engine.CameraPosition();
+            Acting acting;
+            acting.target = o;
+            acting.action = [this](GameObject* object) { engine.DeleteObject(object); };
+            ObjectEventHandler handler;
+            handler.Bind<&Acting::Event>(&acting);
+            if (ownHandling)
+            {
+                Counting(o)->onEvent = [&acting, o](JREngine&, ObjectEvent& event) {
+                    if (event.kind == ObjectEventKind::WarpedInPlace)
+                        acting.Act(o);
+                };
+            }
+            else
+                engine.RegisterEventHandler(o, ObjectEventKind::WarpedInPlace, handler);
+            ExtraData warp;
+            warp.type = ExtraData::Warp;
+            // A target in another section, where it would be filed again.
+            warp.tileX = 30;
+            warp.tileY = 8;
+            engine.HandleExtraData(warp, o, false);
+            engine.ApplyPendingMoves();
+            EXPECT_FALSE(engine.MainLayer()->IsFiled(o));
+            EXPECT_EQ(engine.Player() == nullptr, player);
+            EXPECT_EQ(engine.CameraPosition(), camera);
+            EXPECT_EQ(CountingObject::Live().size(), player ? 0u : 1u);
+        }
+    }
+}

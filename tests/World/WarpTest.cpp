@@ -184,3 +184,26 @@ TEST_F(EngineTest, CellsPastTheTilesetHaveNoFlags)
     ASSERT_TRUE(engine.DoString("v = mainLayer:Field(3, 1)"));
     EXPECT_EQ(engine.GetGlobalString("v"), "500");
 }
+
+// Map names that would leave the game's folders or open a device are
+// refused with a log line, and the level stays as it is.
+TEST_F(EngineTest, WarpsOutOfTheGameFoldersAreRefused)
+{
+    WriteWarpTarget();
+    const char* names[] = {"..\\world_warp_target.dat", "levels/../../world_warp_target.dat", "CON",
+                           "data\\Aux.dat", "c:\\world_warp_target.dat", "\\\\.\\world_warp_target.dat",
+                           "world_warp_target.dat:stream", "lpt1", ".."};
+    for (const char* name : names)
+    {
+        Load(MakeLevel(10, 10, {Placed("Player", 50, 50)}));
+        ExtraData warp = MapWarp(5);
+        warp.text = name;
+        ViewerRecorder viewer;
+        engine.HandleExtraData(warp, engine.Player(), true);
+        EXPECT_TRUE(viewer.ReceivedContaining(std::string("JREngine::HandleExtraData: warp to ") + name + " refused"))
+            << name;
+        EXPECT_FALSE(engine.Map().FindLayer("Marker")) << name;
+        ASSERT_TRUE(engine.Player()) << name;
+        EXPECT_EQ(engine.Player()->position, Point(50, 50)) << name;
+    }
+}

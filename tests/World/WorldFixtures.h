@@ -7,33 +7,41 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
-// An object that fails the test on a second destruction and lets a test
-// see the objects still alive.
+// An object that fails the test on a second destruction and on any call
+// after its deletion was asked for (event 18) or done, and lets a test see
+// the objects still alive. Its memory is never given back: a destroyed one
+// becomes a tombstone that fails every later call, so a stale pointer
+// shows as a failure instead of a crash.
 class CountingObject : public QZ::Gamebase::GameObject
 {
 public:
     CountingObject() { Live().insert(this); }
-    ~CountingObject() override
-    {
-        if (!Live().erase(this))
-            ADD_FAILURE() << "object destroyed twice";
-    }
-    void HandleMessage(JREngine& engine, ObjectEvent& event) override
-    {
-        if (!Live().count(this))
-            ADD_FAILURE() << "event " << event.kind << " sent to a deleted object";
-        GameObject::HandleMessage(engine, event);
-    }
-    static std::set<const CountingObject*>& Live()
-    {
-        static std::set<const CountingObject*> live;
-        return live;
-    }
+    ~CountingObject() override;
+    Rect GetRect() const override;
+    void Update(JREngine& engine, float seconds) override;
+    void HandleMessage(JREngine& engine, ObjectEvent& event) override;
+
+    static void* operator new(size_t size);
+    static void operator delete(void* memory, size_t size);
+
+    static std::set<const CountingObject*>& Live();
+    // Event 18 came: the engine must not call the object again.
+    bool Deleted() const { return m_deleted; }
+
+    // Run before the object's own update and event handling.
+    std::function<void(JREngine&)> onUpdate;
+    std::function<void(JREngine&, ObjectEvent&)> onEvent;
+
+private:
+    void CheckCall(const char* call) const;
+
+    bool m_deleted = false;
 };
 
 // The factory hook: counting objects of 16 by 16 pixels.

@@ -28,6 +28,7 @@ CDXInput::CDXInput(IInputPlatform& platform) : VBasicInput(platform)
 
 CDXInput::~CDXInput()
 {
+    ReleaseForDestruction();
     ReleaseDevices();
 }
 

@@ -16,7 +16,7 @@ public:
     // Reads the system through Win32.
     CDXInput();
     explicit CDXInput(IInputPlatform& platform);
-    // Releases the DirectInput objects; calls nothing of the program.
+    // Releases the service, then the DirectInput objects.
     ~CDXInput() override;
 
     using VBasicInput::Update;

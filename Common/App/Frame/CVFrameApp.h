@@ -23,6 +23,11 @@
 #include <string>
 #include <vector>
 
+namespace Vantor::Asset
+{
+class IAssetLoader;
+}
+
 class VFont;
 class VRenderer;
 struct VTexture;
@@ -144,7 +149,8 @@ public:
     void ClipCursorRect(const RECT& rect);
     const RECT& CursorClipRect() const { return m_clipRect; }
     // The notification "AssetsLoaded" of the service "GUI" gives the GUI
-    // root its default font and frame-edge sections.
+    // root its default font and frame-edge sections, and every component
+    // the counterpart of a font that a previous renderer made.
     void OnServiceEvent(int kind, const char* serviceName, const char* eventName, QZ::IService* service);
 
     // The process-wide GUI root and the frame's GUI document loader.
@@ -185,12 +191,18 @@ protected:
     int32_t m_iconId = 0;
     int32_t m_splashId = 0;
     VFont* m_consoleFont = nullptr;
+    // The font assets' fonts, by asset index, as the last "AssetsLoaded"
+    // found them.
+    std::vector<VFont*> m_assetFonts;
     HMENU m_menu = nullptr;
     HINSTANCE m_instance;
     Rect m_presentSource{0, 0, 0, 0};
     Rect m_presentDestination{0, 0, 0, 0};
 
 private:
+    // Remembers the font assets' fonts; components holding one remembered
+    // before get the font now made for the same asset.
+    void ReplaceAssetFonts(Vantor::Asset::IAssetLoader& loader);
     // One pass of the main loop while the window is active; false when
     // the message drain met WM_QUIT or an error.
     bool ActivePass();

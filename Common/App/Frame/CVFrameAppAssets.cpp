@@ -10,7 +10,9 @@
 #include "Data/XMLElement.h"
 #include "Util/DebugLog.h"
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 
 using namespace Vantor::Asset;
 
@@ -26,6 +28,12 @@ IAssetLoader* FindAssetLoader()
 void* AssetPart(IAssetLoader& loader, int32_t type, const char* name, const char* part)
 {
     VAsset* asset = loader.Asset(type, name);
+    return asset ? asset->Get(part) : nullptr;
+}
+
+void* AssetPart(IAssetLoader& loader, int32_t type, uint32_t index, const char* part)
+{
+    VAsset* asset = loader.Asset(type, index);
     return asset ? asset->Get(part) : nullptr;
 }
 
@@ -235,6 +243,7 @@ void CVFrameApp::OnServiceEvent(int kind, const char* serviceName, const char* e
     IAssetLoader* loader = FindAssetLoader();
     if (!loader)
         return;
+    ReplaceAssetFonts(*loader);
     QZ::Strings::XMLElement* group = loader->AssetInfo(AssetGUIComponent, -1);
     if (!group)
         return;
@@ -245,6 +254,21 @@ void CVFrameApp::OnServiceEvent(int kind, const char* serviceName, const char* e
         if (group->HasAttribute(edge))
             m_gui->SetDefaultSection(index, Section(group->Attribute(edge).c_str()));
     }
+}
+
+void CVFrameApp::ReplaceAssetFonts(IAssetLoader& loader)
+{
+    std::vector<VFont*> fonts(loader.AssetCount(AssetFont), nullptr);
+    for (uint32_t i = 0; i < fonts.size(); ++i)
+        fonts[i] = static_cast<VFont*>(AssetPart(loader, AssetFont, i, "Font"));
+    std::map<VFont*, VFont*> counterparts;
+    for (size_t i = 0; i < std::min(fonts.size(), m_assetFonts.size()); ++i)
+    {
+        if (m_assetFonts[i] && m_assetFonts[i] != fonts[i])
+            counterparts[m_assetFonts[i]] = fonts[i];
+    }
+    m_gui->ReplaceFonts(counterparts);
+    m_assetFonts = std::move(fonts);
 }
 
 void CVFrameApp::AdvanceTileAnimations(float seconds)

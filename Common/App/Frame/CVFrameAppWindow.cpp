@@ -49,6 +49,9 @@ bool CVFrameApp::Create(DWORD style, int width, int height, const char* caption,
 
 void CVFrameApp::ShowSplash()
 {
+    // Without a window there is nothing to paint on.
+    if (!m_window)
+        return;
     RECT client;
     GetClientRect(m_window, &client);
     HDC dc = GetDC(m_window);

@@ -86,6 +86,9 @@ void IGameStateManager::PushState(IGameState* state)
 
 void IGameStateManager::ChangeState(IGameState* state)
 {
+    // Changing to the current state keeps it.
+    if (state && state == CurrentState())
+        return;
     ++m_changeDepth;
     PopCurrent();
     PushState(state);

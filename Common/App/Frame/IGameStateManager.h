@@ -30,7 +30,7 @@ public:
     // A null state, or one already on the stack, is not pushed.
     void PushState(IGameState* state);
     // Removes the current state and pushes the new one; the state below is
-    // paused again, not resumed.
+    // paused again, not resumed. The current state itself is kept as it is.
     void ChangeState(IGameState* state);
     // Remove the state named by the parameter "State" (its address in
     // decimal), else PopState the current state and PopAnyState the top;

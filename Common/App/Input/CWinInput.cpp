@@ -17,6 +17,11 @@ CWinInput::CWinInput(IInputPlatform& platform) : VBasicInput(platform)
 {
 }
 
+CWinInput::~CWinInput()
+{
+    ReleaseForDestruction();
+}
+
 void CWinInput::AddKey(int32_t device, int32_t keyCode, uint32_t kind)
 {
     InputControl control;

@@ -12,6 +12,7 @@ public:
     // Reads the system through Win32.
     CWinInput();
     explicit CWinInput(IInputPlatform& platform);
+    ~CWinInput() override;
 
     using VBasicInput::Update;
     bool Initialize(QZ::IEnvironment* environment, HWND window) override;

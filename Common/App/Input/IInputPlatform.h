@@ -33,6 +33,9 @@ public:
     // The system keyboard settings: delay 0 to 3, speed 0 to 31.
     virtual uint32_t KeyboardDelay() = 0;
     virtual uint32_t KeyboardSpeed() = 0;
+    // True while the process ends: other modules, and the program's objects,
+    // may be gone already.
+    virtual bool ProcessEnding() = 0;
 
     // Loads the multimedia joystick functions; false when they are missing.
     virtual bool LoadJoystick() = 0;

@@ -21,6 +21,10 @@ VBasicInput::VBasicInput(IInputPlatform& platform) : m_platform(platform)
 
 VBasicInput::~VBasicInput()
 {
+    // A concrete service has released itself already, so its platform,
+    // possibly a member of it and gone by now, is not asked here.
+    if (m_initialized)
+        ReleaseForDestruction();
     if (g_lastService == this)
         g_lastService = nullptr;
 }
@@ -30,6 +34,16 @@ LRESULT CALLBACK VBasicInput::WindowProc(HWND window, UINT message, WPARAM wPara
     if (!g_lastService)
         return 0;
     return g_lastService->HandleWindowMessage(window, message, wParam, lParam);
+}
+
+void VBasicInput::ReleaseForDestruction()
+{
+    if (m_initialized && m_platform.ProcessEnding())
+    {
+        m_inputEnvironment = nullptr;
+        m_logger = nullptr;
+    }
+    Release();
 }
 
 void VBasicInput::Terminate()

@@ -26,7 +26,7 @@ public:
     explicit VBasicInput(IInputPlatform& platform);
     VBasicInput(const VBasicInput&) = delete;
     VBasicInput& operator=(const VBasicInput&) = delete;
-    // Frees the model; calls nothing outside the service.
+    // Releases a service still initialised, then frees the model.
     ~VBasicInput() override;
 
     // Task operations: Terminate drops the listeners and releases.
@@ -113,6 +113,9 @@ protected:
     // mouse position, in render-area coordinates; sends event 1 when active.
     void SetMousePosition(Point client);
     void RemoveSubclassing();
+    // The destructors' release. While the process ends the environment and
+    // its services may be gone already: the release then calls none of them.
+    void ReleaseForDestruction();
     void Log(const char* channel, const char* text);
     template <typename... Args>
     void LogFormat(const char* channel, const char* format, Args... args)

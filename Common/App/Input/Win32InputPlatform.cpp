@@ -75,6 +75,16 @@ uint32_t Win32InputPlatform::KeyboardSpeed()
     return speed;
 }
 
+bool Win32InputPlatform::ProcessEnding()
+{
+    using ShutdownInProgress = BOOLEAN(WINAPI*)();
+    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    auto query = ntdll ? reinterpret_cast<ShutdownInProgress>(
+                             reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlDllShutdownInProgress")))
+                       : nullptr;
+    return query && query();
+}
+
 bool Win32InputPlatform::LoadJoystick()
 {
     FreeJoystick();

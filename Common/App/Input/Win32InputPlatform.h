@@ -22,6 +22,7 @@ public:
     bool MouseButtonsSwapped() override;
     uint32_t KeyboardDelay() override;
     uint32_t KeyboardSpeed() override;
+    bool ProcessEnding() override;
 
     bool LoadJoystick() override;
     void FreeJoystick() override;

@@ -5,12 +5,12 @@
 #include "Grafik/IImageFormatManager.h"
 #include "Util/AppPath.h"
 #include "Util/DebugLog.h"
+#include "Util/Path.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <string_view>
 
 namespace Quarvid
 {
@@ -42,25 +42,6 @@ bool ReadNumber(IAssetLoader& loader, int32_t type, uint32_t index, const char* 
         return false;
     }
     value = int(number);
-    return true;
-}
-
-// A file name that stays below the program folder: relative, no drive, no
-// ".." component.
-bool BelowProgramFolder(std::string_view file)
-{
-    if (file.empty() || file.front() == '\\' || file.front() == '/' || file.find(':') != std::string_view::npos)
-        return false;
-    size_t start = 0;
-    while (start <= file.size())
-    {
-        size_t end = file.find_first_of("\\/", start);
-        if (end == std::string_view::npos)
-            end = file.size();
-        if (file.substr(start, end - start) == "..")
-            return false;
-        start = end + 1;
-    }
     return true;
 }
 }
@@ -98,9 +79,9 @@ void QuarvidRenderer::BuildAssets()
 void QuarvidRenderer::BuildImage(IAssetLoader& loader, uint32_t index)
 {
     std::string file = loader.AssetAttribute(AssetImage, index, "File");
-    if (!BelowProgramFolder(file))
+    if (const char* refused = Path::RefusedContentPath(file))
     {
-        DebugLog("Quarvid image %u: File \"%s\" is not below the program folder", index, file.c_str());
+        DebugLog("Quarvid image %u: File \"%.260s\" refused: %s", index, file.c_str(), refused);
         return;
     }
     auto* images = static_cast<IImageFormatManager*>(m_environment->GetService("ImageLoader"));

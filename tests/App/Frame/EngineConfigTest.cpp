@@ -62,7 +62,9 @@ TEST_F(EngineConfigTest, BadFilesGiveNothing)
 
 TEST_F(EngineConfigTest, RefusesNamesThatAreNotPlainFileNames)
 {
-    const std::string names[] = {"", "..\\x.dll", "C:\\x.dll", "sub/x.dll", "C:x.dll", std::string(10000, 'a')};
+    const std::string names[] = {"", "..\\x.dll", "C:\\x.dll", "sub/x.dll", "C:x.dll",
+                                 std::string(10000, 'a'), "CON", "aux.dll", "Com1", "nUl.txt",
+                                 "lpt9", "..", ".", "...", ". ."};
     for (const std::string& name : names)
     {
         EngineConfig config = Read("<VantorConfig><Renderer>" + name + "</Renderer><Sound>" + name +

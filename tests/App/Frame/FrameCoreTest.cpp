@@ -136,6 +136,16 @@ TEST(FrameLoopTest, AFrameThatNeverRanLeavesNoQuitMessageBehind)
     EXPECT_EQ(next.updates.size(), 1u);
 }
 
+TEST(FrameSplashTest, WithoutAWindowNothingIsPainted)
+{
+    TestFrameApp frame;
+    SetLastError(ERROR_SUCCESS);
+    frame.ShowSplash();
+    // A call on the missing window, or the desktop's in its place, would
+    // have left its error.
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+}
+
 TEST(FrameConsoleTest, LinesAreCommands)
 {
     TestFrameApp frame;

@@ -1,6 +1,9 @@
+#include "Data/IAssetLoader.h"
+#include "Data/VAsset.h"
 #include "FakeModule.h"
 #include "RecordingRenderer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -10,7 +13,9 @@ namespace
 // calls below, go to the test's probe as "<module>.<call>"; Initialize,
 // BeginScene and ToggleFullScreen return the probe's answer, so a test can
 // refuse them. Its size is the one it was initialised with, then the
-// window's client area after each WindowResized.
+// window's client area after each WindowResized. A successful Initialize
+// gives the first font assets of the "AssetLoader" fonts of its own, lying
+// in the module, and tells the GUI; Release takes them back.
 class StubRenderer final : public RecordingRenderer
 {
 public:
@@ -27,11 +32,15 @@ public:
         m_window = window;
         this->width = width;
         this->height = height;
-        return Report(m_environment, ("Initialize " + Join({width, height, depth}) + (window ? "" : " no window")).c_str());
+        if (!Report(m_environment, ("Initialize " + Join({width, height, depth}) + (window ? "" : " no window")).c_str()))
+            return false;
+        BuildFonts();
+        return true;
     }
     bool Release() override
     {
         Record("Release");
+        ReleaseFonts();
         return true;
     }
     bool Shutdown() override
@@ -76,7 +85,7 @@ public:
     }
     bool DrawText(VFont* font, int64_t x, int64_t y, const char* text, uint32_t colour, float z) override
     {
-        if (font != &m_font)
+        if (!OwnsFont(font))
             Record("DrawText with a font not its own");
         return RecordingRenderer::DrawText(font, x, y, text, colour, z);
     }
@@ -99,10 +108,51 @@ private:
         int LineHeight(int) override { return 14; }
     };
 
+    class FontAsset final : public Vantor::Asset::VAsset
+    {
+    public:
+        bool Clear() override { return true; }
+        void* Get(const char* name) override { return _stricmp(name, "Font") == 0 ? &font : nullptr; }
+        Font font;
+    };
+
+    Vantor::Asset::IAssetLoader* Loader() const
+    {
+        QZ::IService* service = m_environment ? m_environment->GetService("AssetLoader") : nullptr;
+        return static_cast<Vantor::Asset::IAssetLoader*>(service);
+    }
+    void BuildFonts()
+    {
+        Vantor::Asset::IAssetLoader* loader = Loader();
+        if (!loader)
+            return;
+        m_builtFonts = std::min<uint32_t>(loader->AssetCount(Vantor::Asset::AssetFont), FontCount);
+        for (uint32_t i = 0; i < m_builtFonts; ++i)
+            loader->SetAsset(Vantor::Asset::AssetFont, i, &m_fontAssets[i]);
+        m_environment->NotifyService("GUI", "AssetsLoaded", loader);
+    }
+    void ReleaseFonts()
+    {
+        Vantor::Asset::IAssetLoader* loader = Loader();
+        for (uint32_t i = 0; loader && i < m_builtFonts; ++i)
+            loader->SetAsset(Vantor::Asset::AssetFont, i, nullptr);
+        m_builtFonts = 0;
+    }
+    bool OwnsFont(const VFont* font) const
+    {
+        for (const FontAsset& asset : m_fontAssets)
+            if (font == &asset.font)
+                return true;
+        return font == &m_font;
+    }
+
+    static constexpr uint32_t FontCount = 4;
     QZ::IEnvironment* m_environment = nullptr;
     HWND m_window = nullptr;
     bool m_fullScreen = false;
     Font m_font;
+    FontAsset m_fontAssets[FontCount];
+    uint32_t m_builtFonts = 0;
 };
 }
 

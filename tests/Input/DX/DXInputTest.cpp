@@ -10,6 +10,8 @@
 
 #include <cstring>
 #include <deque>
+#include <memory>
+#include <string>
 
 namespace
 {
@@ -31,7 +33,11 @@ public:
         ++acquisitions;
         return acquireResult;
     }
-    HRESULT Unacquire() override { return DI_OK; }
+    HRESULT Unacquire() override
+    {
+        ++unacquisitions;
+        return DI_OK;
+    }
     HRESULT GetDeviceState(uint32_t, void*) override
     {
         ++reads;
@@ -42,6 +48,7 @@ public:
     HRESULT acquireResult = DI_OK;
     int polls = 0;
     int acquisitions = 0;
+    int unacquisitions = 0;
     int reads = 0;
 };
 
@@ -62,9 +69,11 @@ public:
         return scripted;
     }
 
-    void AddControl(uint32_t typeFlags, uint32_t kind, uint32_t offset, int32_t minimum = 0, int32_t maximum = 65535)
+    void AddControl(uint32_t typeFlags, uint32_t kind, uint32_t offset, int32_t minimum = 0, int32_t maximum = 65535,
+                    int32_t windowsKey = 0)
     {
         InputControl control;
+        control.windowsKey = windowsKey;
         control.name = "Control " + std::to_string(m_digital.size());
         control.device = m_enumDevice;
         control.typeFlags = typeFlags;
@@ -76,10 +85,10 @@ public:
     }
 
     // Allocates the state buffers and the virtual keys and starts the model.
-    void Finish()
+    void Finish(size_t stateSize = 128)
     {
         for (InputDevice& device : m_devices)
-            device.state.assign(128, 0);
+            device.state.assign(stateSize, 0);
         CreateVirtualKeys();
         m_initialized = true;
     }
@@ -90,6 +99,16 @@ public:
     }
 
     void SetActive(bool active) { m_active = active; }
+    bool IsActive() const { return m_active; }
+
+    // The base start-up (the window handler) before the hand-built devices.
+    bool Start(QZ::IEnvironment* environment, HWND window)
+    {
+        if (!VBasicInput::Initialize(environment, window))
+            return false;
+        Finish();
+        return true;
+    }
 };
 
 class DXInputTest : public ::testing::Test
@@ -264,6 +283,98 @@ TEST_F(DXInputTest, UpdatePollsEveryDeviceOnce)
     EXPECT_EQ(second->polls, 1);
     EXPECT_EQ(second->reads, 1);
     EXPECT_EQ(input.MapKeyToVKey(216), 2);
+}
+
+// A keyboard on a German layout: the key of scan code 21 writes "Z", the key
+// of scan code 44 writes "Y"; Delete (211) lies beyond the direct key map
+// and the arrow keys have no layout entry.
+TEST_F(DXInputTest, KeyboardKeysAreAlsoFoundByTheKeyTheirLayoutWrites)
+{
+    input.AddScriptedDevice("Keyboard");
+    input.AddControl(PushButton, KeyboardKind, 21, 0, 65535, 'Z');
+    input.AddControl(PushButton, KeyboardKind, 44, 0, 65535, 'Y');
+    input.AddControl(PushButton, KeyboardKind, 211, 0, 65535, VK_DELETE);
+    input.AddControl(PushButton, KeyboardKind, 200, 0, 65535, 0);
+    input.Finish(256);
+    // Virtual keys 1 to 4 in that order.
+    struct Case
+    {
+        int32_t keyCode;
+        int32_t virtualKey;
+        uint32_t pressedOffset;
+        bool pressed;
+    };
+    const Case cases[] = {
+        {44, 1, 21, true},   {21, 2, 21, true},    {21, 2, 44, true},   {44, 1, 44, true},
+        {211, 3, 211, true}, {211, 3, 200, false}, {200, 4, 200, true}, {203, 0, 200, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "key code " << c.keyCode << ", scan code " << c.pressedOffset << " down");
+        EXPECT_EQ(input.MapKeyToVKey(c.keyCode), c.virtualKey);
+        for (uint32_t offset : {21u, 44u, 200u, 211u})
+            input.SetWord(0, offset, offset == c.pressedOffset ? 0x80 : 0);
+        input.ProcessDeviceState(0);
+        EXPECT_EQ(input.KeyPressed(c.keyCode), c.pressed);
+    }
+    EXPECT_EQ(input.GetVKeyName(3), std::string("Control 2"));
+}
+
+TEST_F(DXInputTest, ActivationAcquiresAndLosingItUnacquires)
+{
+    ScriptedDevice* keys = input.AddScriptedDevice("Keys");
+    input.AddControl(PushButton, KeyboardKind, 30);
+    ScriptedDevice* mouse = input.AddScriptedDevice("Mouse");
+    input.AddControl(PushButton, MouseKind, 12);
+    input.Finish();
+    struct Case
+    {
+        WPARAM activation;
+        bool active;
+        int acquisitions;
+        int unacquisitions;
+    };
+    const Case cases[] = {{WA_INACTIVE, false, 0, 1}, {WA_ACTIVE, true, 1, 1}, {WA_CLICKACTIVE, true, 2, 1},
+                          {WA_INACTIVE, false, 2, 2}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.activation);
+        EXPECT_EQ(input.HandleWindowMessage(nullptr, WM_ACTIVATE, c.activation, 0), 0);
+        EXPECT_EQ(input.IsActive(), c.active);
+        for (ScriptedDevice* device : {keys, mouse})
+        {
+            EXPECT_EQ(device->acquisitions, c.acquisitions);
+            EXPECT_EQ(device->unacquisitions, c.unacquisitions);
+        }
+    }
+    // Other messages leave the devices alone.
+    input.HandleWindowMessage(nullptr, WM_KEYDOWN, 'A', 0);
+    input.HandleWindowMessage(nullptr, WM_SIZE, 0, 0);
+    EXPECT_EQ(keys->acquisitions, 2);
+    EXPECT_EQ(keys->unacquisitions, 2);
+}
+
+// Destroyed while initialised, the service takes its handler out of the
+// window's chain before its devices go.
+TEST(DXInputLifecycleTest, DestroyedWhileInitialisedLeavesTheChain)
+{
+    HWND window = CreateWindowA("STATIC", "dx", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    ScriptedPlatform platform;
+    QZ::Service::Environment environment;
+    SubclassManager manager;
+    environment.SetService("SubclassManager", &manager);
+    auto input = std::make_unique<ScriptedDXInput>(platform);
+    input->AddScriptedDevice("Keys");
+    input->AddControl(PushButton, KeyboardKind, 30);
+    ASSERT_TRUE(input->Start(&environment, window));
+    ASSERT_FALSE(manager.IsEmpty());
+    input.reset();
+    ASSERT_TRUE(manager.IsEmpty());
+    EXPECT_EQ(manager.Process(window, WM_ACTIVATE, WA_ACTIVE, 0), DefWindowProcA(window, WM_ACTIVATE, WA_ACTIVE, 0));
+    environment.RemoveService("SubclassManager");
+    DestroyWindow(window);
 }
 
 TEST(ForceMagnitudeTest, TwoAxesGiveTheLength)

@@ -1,6 +1,10 @@
 #include "InputFixture.h"
 #include "ViewerRecorder.h"
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 namespace
 {
 class LifecycleTest : public InputFixture
@@ -208,5 +212,109 @@ TEST_F(LifecycleTest, DevicesAndNames)
     EXPECT_EQ(input.GetAnalogControlCount(), 0u);
     EXPECT_EQ(input.KeyCodeFromVirtualKey(VK_DELETE), 211);
     EXPECT_EQ(input.KeyCodeFromVirtualKey(240), 0);
+}
+}
+
+namespace
+{
+// The basic model alone: the base start-up, no devices.
+class BareInput : public VBasicInput
+{
+public:
+    explicit BareInput(IInputPlatform& platform) : VBasicInput(platform) {}
+
+    using VBasicInput::Update;
+    bool Initialize(QZ::IEnvironment* environment, HWND window) override
+    {
+        if (!VBasicInput::Initialize(environment, window))
+            return false;
+        m_initialized = true;
+        return true;
+    }
+    void Update() override {}
+    bool HasForceFeedback(uint32_t) override { return false; }
+    uint32_t GetForceFeedbackAxes(uint32_t) override { return 0; }
+    bool SetDeviceForce(uint32_t, uint32_t, int32_t) override { return false; }
+};
+
+// Counts the service lookups made in it.
+class CountingEnvironment : public QZ::Service::Environment
+{
+public:
+    QZ::IService* GetService(const char* name) override
+    {
+        ++lookups;
+        return Environment::GetService(name);
+    }
+    int lookups = 0;
+};
+
+// The program's handler behind the input service.
+struct MainApp
+{
+    LRESULT OnMessage(HWND, UINT message, WPARAM, LPARAM)
+    {
+        seen.push_back(message);
+        return 7;
+    }
+    std::vector<UINT> seen;
+};
+
+// A service destroyed while initialised takes its handler out of the
+// window's chain, so a message sent afterwards reaches the program's
+// handler alone. While the process ends it calls nothing of the
+// environment, which may be gone by then.
+TEST(LifecycleDestructionTest, DestroyedWhileInitialisedLeavesTheChain)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<std::unique_ptr<VBasicInput>(IInputPlatform&)> make;
+    };
+    const Case cases[] = {
+        {"multimedia service", [](IInputPlatform& p) { return std::make_unique<CWinInput>(p); }},
+        {"basic model", [](IInputPlatform& p) { return std::make_unique<BareInput>(p); }},
+    };
+    HWND window = CreateWindowA("STATIC", "input", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    for (const Case& c : cases)
+    {
+        for (bool ending : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << c.name << (ending ? ", process ending" : ""));
+            ScriptedPlatform platform;
+            platform.activeWindow = window;
+            CountingEnvironment environment;
+            SubclassManager manager;
+            environment.SetService("SubclassManager", &manager);
+            MainApp mainApp;
+            manager.AddHandler("MainApp", MakeDelegate<&MainApp::OnMessage>(&mainApp));
+            std::unique_ptr<VBasicInput> input = c.make(platform);
+            ASSERT_TRUE(input->Initialize(&environment, window));
+            InputEventRecorder recorder;
+            input->AddListener(&recorder);
+
+            platform.processEnding = ending;
+            environment.lookups = 0;
+            input.reset();
+            manager.RemoveHandler("MainApp");
+            if (ending)
+            {
+                EXPECT_EQ(environment.lookups, 0);
+                EXPECT_FALSE(manager.IsEmpty());
+                manager.RemoveHandler("VInput");
+                continue;
+            }
+            ASSERT_TRUE(manager.IsEmpty());
+            manager.AddHandler("MainApp", MakeDelegate<&MainApp::OnMessage>(&mainApp));
+            EXPECT_EQ(manager.Process(window, WM_KEYDOWN, 'A', InputFixture::KeyParam(30, false, false)), 7);
+            EXPECT_EQ(mainApp.seen, std::vector<UINT>{WM_KEYDOWN});
+            EXPECT_TRUE(recorder.events.empty());
+            manager.RemoveHandler("MainApp");
+            environment.RemoveService("SubclassManager");
+        }
+    }
+    DestroyWindow(window);
 }
 }

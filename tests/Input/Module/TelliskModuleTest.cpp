@@ -163,6 +163,27 @@ TEST_F(TelliskModuleTest, LoadReleaseUnloadLoadAgain)
     }
 }
 
+// A module unloaded while its service is initialised leaves no handler of
+// its freed code in the chain: the next messages reach the program alone.
+TEST_F(TelliskModuleTest, UnloadedWhileInitialisedLeavesTheChain)
+{
+    Load();
+    mainApp.input = nullptr;
+    input->RemoveListener(&recorder);
+    environment.RemoveService("Input");
+    FreeLibrary(module);
+    module = nullptr;
+    input = nullptr;
+    manager.RemoveHandler("MainApp");
+    ASSERT_TRUE(manager.IsEmpty());
+    manager.AddHandler("MainApp", MakeDelegate<&MainApp::OnMessage>(&mainApp));
+    recorder.events.clear();
+    PostKeyAndCharacter();
+    EXPECT_TRUE(recorder.events.empty());
+    EXPECT_FALSE(IsWindow(nullptr));
+    EXPECT_TRUE(IsWindow(window));
+}
+
 // F11 releases the service inside the chain; the message must not touch the
 // service's model after passing it on, and it can start again.
 TEST_F(TelliskModuleTest, ReleaseInsideTheChain)

@@ -98,9 +98,13 @@ protected:
         EXPECT_LE(Number(section, "Y") + Number(section, "Height"), int(U32(png, 20, true)));
         EXPECT_EQ(section->Attribute("Flags"), "0");
         if (width >= 0)
+        {
             EXPECT_EQ(Number(section, "Width"), width);
+        }
         if (height >= 0)
+        {
             EXPECT_EQ(Number(section, "Height"), height);
+        }
     }
 
     static VAssetLoader* loader;
@@ -224,7 +228,9 @@ TEST_F(ContentTest, ParameterTablesOfEveryObjectType)
             EXPECT_TRUE(table->HasAttribute(key)) << key;
         ExpectSection(table->Attribute("Image"));
         if (!table->Attribute("Animation").empty())
+        {
             EXPECT_NE(Entry(Animation, table->Attribute("Animation")), nullptr);
+        }
     }
     EXPECT_EQ(Entry(ParameterTable, "Human.Trampled")->Attribute("Spawn"), "OnBottom");
 }

@@ -149,7 +149,9 @@ TEST_F(GameRulesTest, TheFactoryMakesEachTypesActorWithItsTable)
         EXPECT_EQ(game.HumansCreated - humans, test.humans) << test.type;
         EXPECT_EQ(object->animationName, std::string(test.type) == "Ptero" ? "Test.Fly" : "") << test.type;
         if (!object->animationName.empty())
+        {
             EXPECT_EQ(object->animationPos.animationID, animation);
+        }
     }
     EXPECT_EQ(dynamic_cast<Mammoth*>(ObjectsNamed("Mammoth.D")[0])->stampedeVelocity, Point(0, Mammoth::Speed));
 }

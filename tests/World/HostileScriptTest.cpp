@@ -167,7 +167,9 @@ TEST_F(HostileScriptTest, EachEndsAndLeavesTheHostUsable)
             engine.KillAllThreads();
             EXPECT_EQ(engine.StackSize(), 0) << what;
             if (row.served)
+            {
                 EXPECT_EQ(engine.GetGlobalString(row.served), "1") << what;
+            }
             EXPECT_TRUE(engine.DoString("okay = 1")) << what;
             EXPECT_EQ(engine.GetGlobalString("okay"), "1") << what;
             EXPECT_EQ(engine.GetGlobalString("Finalized"), "") << what;

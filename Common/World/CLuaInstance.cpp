@@ -213,52 +213,36 @@ int CLuaInstance::Resume(lua_State* co, lua_State* from, int arguments)
 
 bool CLuaInstance::RunChunk(int loadStatus)
 {
-    if (loadStatus != LUA_OK)
-    {
-        ReportError(m_state);
-        return false;
-    }
-    const int status = Call(m_state, 0, 0);
-    if (status != LUA_OK)
-    {
-        ReportEnd(m_state, status);
-        return false;
-    }
-    return true;
-}
-
-bool CLuaInstance::DoString(std::string_view text, const char* chunkName)
-{
-    if (!m_state)
-        return false;
+    // The load left the chunk or its error on top.
+    const int top = lua_gettop(m_state) - 1;
     // Called by the program, the chunk has a budget of its own; called
     // from a script, it spends the script's.
     const bool own = m_scriptDepth == 0;
     const ScriptBudget outer = m_budget;
     if (own)
         m_budget.Renew();
-    const int top = lua_gettop(m_state);
-    const bool ran = RunChunk(Load(m_state, text, chunkName ? chunkName : "DoString"));
+    bool ran = loadStatus == LUA_OK;
+    if (!ran)
+        ReportError(m_state);
+    else if (const int status = Call(m_state, 0, 0); status != LUA_OK)
+    {
+        ReportEnd(m_state, status);
+        ran = false;
+    }
     lua_settop(m_state, top);
     if (own)
         m_budget = outer;
     return ran;
 }
 
+bool CLuaInstance::DoString(std::string_view text, const char* chunkName)
+{
+    return m_state && RunChunk(Load(m_state, text, chunkName ? chunkName : "DoString"));
+}
+
 bool CLuaInstance::DoFile(const char* fileName)
 {
-    if (!m_state || !fileName)
-        return false;
-    const bool own = m_scriptDepth == 0;
-    const ScriptBudget outer = m_budget;
-    if (own)
-        m_budget.Renew();
-    const int top = lua_gettop(m_state);
-    const bool ran = RunChunk(luaL_loadfilex(m_state, fileName, "t"));
-    lua_settop(m_state, top);
-    if (own)
-        m_budget = outer;
-    return ran;
+    return m_state && fileName && RunChunk(luaL_loadfilex(m_state, fileName, "t"));
 }
 
 void CLuaInstance::RegisterFunction(lua_CFunction function, const char* name)

@@ -157,12 +157,17 @@ private:
     // by the spent budget is logged once per budget, one that reached the
     // memory limit by Lua's memory error.
     void ReportEnd(lua_State* L, int status);
+    // Runs the chunk that a load left on top, or reports its error, and
+    // leaves the stack as it was before the load.
     bool RunChunk(int loadStatus);
     // Resumes the coroutine of the variable, on top of L, with the
     // argument; lists it while it waits, else sets the variable to nil.
     void Continue(lua_State* L, const std::string& variable, double argument);
     bool AddThread(const std::string& variable, bool started = true);
     bool Listed(const std::string& variable) const;
+    // Whether the variable is listed or the list has room for it; logs a
+    // refusal in the operation's name.
+    bool HasRoomFor(const std::string& variable, const char* operation) const;
     void RemoveThread(const std::string& variable);
     void KillThread(lua_State* L, const std::string& variable);
     // Pushes the table that holds the last part of a dotted name and

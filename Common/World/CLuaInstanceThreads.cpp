@@ -23,11 +23,8 @@ bool CLuaInstance::StartThread(lua_State* L, const std::string& threadName, cons
         return false;
     }
     const std::string variable = "Thread" + threadName;
-    if (!Listed(variable) && ThreadCount() >= MaxThreads)
-    {
-        DebugLogError("LuaInstance:StartThread - thread limit %d reached, %s refused", MaxThreads, variable.c_str());
+    if (!HasRoomFor(variable, "StartThread"))
         return false;
-    }
     HostWork host(*this);
     const int top = lua_gettop(L);
     if (IsIdentifier(functionExpression))
@@ -133,15 +130,20 @@ bool CLuaInstance::Listed(const std::string& variable) const
                        [&](const Thread& thread) { return thread.alive && thread.name == variable; });
 }
 
+bool CLuaInstance::HasRoomFor(const std::string& variable, const char* operation) const
+{
+    if (Listed(variable) || ThreadCount() < MaxThreads)
+        return true;
+    DebugLogError("LuaInstance:%s - thread limit %d reached, %s refused", operation, MaxThreads, variable.c_str());
+    return false;
+}
+
 bool CLuaInstance::AddThread(const std::string& variable, bool started)
 {
     if (Listed(variable))
         return true;
-    if (ThreadCount() >= MaxThreads)
-    {
-        DebugLogError("LuaInstance:AddThread - thread limit %d reached, %s refused", MaxThreads, variable.c_str());
+    if (!HasRoomFor(variable, "AddThread"))
         return false;
-    }
     m_threads.push_back(Thread{variable, true, started});
     return true;
 }

@@ -245,12 +245,6 @@ void JREngine::FreeGraveyard()
     }
 }
 
-bool JREngine::Dying(const LayerObject* object) const
-{
-    return std::any_of(m_dying.begin(), m_dying.end(),
-                       [object](const GameObject* dying) { return static_cast<const LayerObject*>(dying) == object; });
-}
-
 void JREngine::SendEvent(GameObject* object, ObjectEvent& event)
 {
     if (!object || Dying(object))

@@ -144,8 +144,7 @@ private:
         JREngine& m_engine;
     };
 
-    bool Dying(const GameObject* object) const { return !m_dying.empty() && m_dying.count(object); }
-    bool Dying(const QZ::Gamebase::LayerObject* object) const;
+    bool Dying(const QZ::Gamebase::LayerObject* object) const { return !m_dying.empty() && m_dying.count(object); }
     void Deliver(GameObject* object, ObjectEvent& event);
     bool RaiseTrigger(TriggerEvent& event);
     void Detach(GameObject* object);
@@ -182,7 +181,7 @@ private:
 
     int m_busy = 0;
     bool m_loading = false;
-    std::unordered_set<const GameObject*> m_dying;
+    std::unordered_set<const QZ::Gamebase::LayerObject*> m_dying;
     std::vector<GameObject*> m_graveyard;
     std::unordered_set<GameObject*> m_carrying;
     // The objects whose collision check runs, innermost last; a short list

@@ -85,6 +85,25 @@ uint32_t JREngine::MoveObject(GameObject* o, float dx, float dy)
     Rect r = o->GetRect();
     Point change;
     uint32_t blocked = 0;
+    // One pixel along an axis, tested only at a tile boundary; false when
+    // the test's callbacks deleted the object, which ends the move there.
+    const auto step = [&](bool atBoundary, const Rect& strip, int32_t direction, int32_t sx, int32_t sy, double& rest,
+                          uint32_t side) {
+        const bool stop = atBoundary && IsBlocked(o, strip, direction);
+        if (Dying(o))
+            return false;
+        if (stop)
+        {
+            rest = 0;
+            blocked |= side;
+            return true;
+        }
+        r.Offset(sx, sy);
+        m_mainLayer->MoveObject(o, Point(sx, sy));
+        rest -= sx + sy;
+        change += Point(sx, sy);
+        return true;
+    };
     while (rx >= 1 || rx < 0 || ry >= 1 || ry < 0)
     {
         // Between tile boundaries nothing is tested: every axis that still
@@ -109,50 +128,18 @@ uint32_t JREngine::MoveObject(GameObject* o, float dx, float dy)
             change += Point(sx, sy);
             continue;
         }
-        // A test whose callbacks deleted the object ends the move there.
-        if (rx >= 1)
-        {
-            const bool stop =
-                Mod(r.right, tw) == 0 && IsBlocked(o, Rect(r.right, r.top, 1, r.Height()), Direction::Right);
-            if (Dying(o))
-                return blocked;
-            if (stop)
-                rx = 0, blocked |= BlockedSide::Right;
-            else
-                r.Offset(1, 0), m_mainLayer->MoveObject(o, Point(1, 0)), rx -= 1, change.x += 1;
-        }
-        if (rx < 0)
-        {
-            const bool stop =
-                Mod(r.left, tw) == 0 && IsBlocked(o, Rect(r.left - 1, r.top, 1, r.Height()), Direction::Left);
-            if (Dying(o))
-                return blocked;
-            if (stop)
-                rx = 0, blocked |= BlockedSide::Left;
-            else
-                r.Offset(-1, 0), m_mainLayer->MoveObject(o, Point(-1, 0)), rx += 1, change.x -= 1;
-        }
-        if (ry >= 1)
-        {
-            const bool stop =
-                Mod(r.bottom, th) == 0 && IsBlocked(o, Rect(r.left, r.bottom, r.Width(), 1), Direction::Down);
-            if (Dying(o))
-                return blocked;
-            if (stop)
-                ry = 0, blocked |= BlockedSide::Bottom;
-            else
-                r.Offset(0, 1), m_mainLayer->MoveObject(o, Point(0, 1)), ry -= 1, change.y += 1;
-        }
-        if (ry < 0)
-        {
-            const bool stop = Mod(r.top, th) == 0 && IsBlocked(o, Rect(r.left, r.top - 1, r.Width(), 1), Direction::Up);
-            if (Dying(o))
-                return blocked;
-            if (stop)
-                ry = 0, blocked |= BlockedSide::Top;
-            else
-                r.Offset(0, -1), m_mainLayer->MoveObject(o, Point(0, -1)), ry += 1, change.y -= 1;
-        }
+        if (rx >= 1 && !step(Mod(r.right, tw) == 0, Rect(r.right, r.top, 1, r.Height()), Direction::Right, 1, 0, rx,
+                             BlockedSide::Right))
+            return blocked;
+        if (rx < 0 && !step(Mod(r.left, tw) == 0, Rect(r.left - 1, r.top, 1, r.Height()), Direction::Left, -1, 0, rx,
+                            BlockedSide::Left))
+            return blocked;
+        if (ry >= 1 && !step(Mod(r.bottom, th) == 0, Rect(r.left, r.bottom, r.Width(), 1), Direction::Down, 0, 1, ry,
+                             BlockedSide::Bottom))
+            return blocked;
+        if (ry < 0 && !step(Mod(r.top, th) == 0, Rect(r.left, r.top - 1, r.Width(), 1), Direction::Up, 0, -1, ry,
+                            BlockedSide::Top))
+            return blocked;
     }
     o->remainderX = float(rx);
     o->remainderY = float(ry);

@@ -8,7 +8,7 @@ cd "$ROOT"
 
 bash scripts/setup.sh
 cmake --preset release
-cmake --build build/release --target GameFolder PlayDriver
+cmake --build build/release --target GameFolder PlayDriver TessaryViewer
 
 GAME="$ROOT/build/release/Game/Tallowmere.exe"
 if [[ -n "${DISPLAY:-}" ]]; then

@@ -62,22 +62,39 @@ fetch_source() { # package -> prints the unpacked folder
             apt-get "${APT_OPTS[@]}" update -q >&2
             APT_UPDATED=1
         fi
-        # The newest version may be listed without its files; try each in turn.
-        local version
-        for version in "" $(apt-cache "${APT_OPTS[@]}" showsrc "$pkg" | sed -n 's/^Version: //p' | sort -urV); do
-            (cd "$DEPS/src" && apt-get "${APT_OPTS[@]}" source -q "$pkg${version:+=$version}" >&2) && break
+        # The newest version may be listed without its files; older ones are
+        # tried in turn. apt's own lines are kept and shown only when every
+        # way fails.
+        local versions version newest taken="" attempts="$DEPS/obj/$pkg-fetch.log"
+        versions="$(apt-cache "${APT_OPTS[@]}" showsrc "$pkg" | sed -n 's/^Version: //p' | sort -urV)"
+        newest="${versions%%$'\n'*}"
+        : >"$attempts"
+        local candidates=($versions)
+        ((${#candidates[@]})) || candidates=("")
+        for version in "${candidates[@]}"; do
+            if (cd "$DEPS/src" && apt-get "${APT_OPTS[@]}" source -q "$pkg${version:+=$version}") >>"$attempts" 2>&1; then
+                taken="$version"
+                break
+            fi
             rm -rf "$DEPS/src/$pkg"[-_]*
         done
+        if [[ -n "$taken" && "$taken" != "$newest" ]]; then
+            log "$pkg $newest is listed, but its files are gone from the mirror; taking $taken" >&2
+        fi
         dir="$(find "$DEPS/src" -maxdepth 1 -type d -name "$pkg-*" | head -n1)"
         # A mirror may lack the Debian changes of a package: its checked
         # upstream archive alone is then unpacked.
         if [[ -z "$dir" ]]; then
-            (cd "$DEPS/src" && apt-get "${APT_OPTS[@]}" source --download-only -q "$pkg" >&2) || true
+            (cd "$DEPS/src" && apt-get "${APT_OPTS[@]}" source --download-only -q "$pkg") >>"$attempts" 2>&1 || true
             local orig
             orig="$(find "$DEPS/src" -maxdepth 1 -name "${pkg}_*.orig.tar.*" | head -n1)"
-            [[ -n "$orig" ]] && tar -xf "$orig" -C "$DEPS/src"
+            if [[ -n "$orig" ]]; then
+                log "$pkg: the mirror lacks its Debian changes; taking its upstream archive $(basename "$orig")" >&2
+                tar -xf "$orig" -C "$DEPS/src"
+            fi
             dir="$(find "$DEPS/src" -maxdepth 1 -type d -name "$pkg-*" | head -n1)"
         fi
+        [[ -n "$dir" ]] || cat "$attempts" >&2
     fi
     [[ -n "$dir" ]] || { log "cannot fetch the source package $pkg" >&2; exit 1; }
     echo "$dir"

@@ -1,4 +1,5 @@
-# Runs a content tool on a bad source: it must fail and name the fault.
+# Runs a content tool on a bad source: it must fail, name the fault and
+# give its exit status.
 if(MODE)
     set(args "${MODE}")
 endif()
@@ -8,10 +9,13 @@ execute_process(
 if(result EQUAL 0)
     message(FATAL_ERROR "${TOOL} accepted ${SOURCE}")
 endif()
-string(FIND "${errors}" "${MESSAGE}" at)
-if(at EQUAL -1)
-    message(FATAL_ERROR "${TOOL} failed without '${MESSAGE}':\n${errors}")
-endif()
+get_filename_component(name "${TOOL}" NAME)
+foreach(expected IN ITEMS "${MESSAGE}" "wine-tool: ${name} failed with exit status")
+    string(FIND "${errors}" "${expected}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "${TOOL} failed without '${expected}':\n${errors}")
+    endif()
+endforeach()
 if(EXISTS "${OUT}/entries.xml")
     message(FATAL_ERROR "${TOOL} wrote entries for a bad source")
 endif()

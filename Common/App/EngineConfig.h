@@ -27,6 +27,6 @@ struct EngineConfig
 };
 
 // A plain file name of a module in the program folder: not empty, shorter
-// than 260 characters, free of '\', '/' and ':', and neither a dot name nor
-// a device name (Path::RefusedContentPath).
+// than 260 characters, free of '\', '/', ':' and control characters, and
+// neither a dot name nor a device name (Path::RefusedContentPath).
 bool IsPlainModuleName(std::string_view name);

@@ -71,7 +71,7 @@ bool Framework::CreateAssets()
         }
         else
         {
-            QZ::IO::FileStream stream(AppPath("%s", file.c_str()), 1);
+            QZ::IO::FileStream stream(AppPathString("%s", file.c_str()).c_str(), 1);
             m_database.Load(stream);
         }
     }

@@ -3,7 +3,9 @@
 #include "Data/FileStream.h"
 #include "Data/IIOStream.h"
 #include "Util/DebugLog.h"
+#include "Util/TextConversions.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -37,6 +39,7 @@ void XML::Assign(const XML& other)
 {
     Clear();
     m_name = other.m_name;
+    m_nameHasNarrowForm = other.m_nameHasNarrowForm;
     m_schemaAware = other.m_schemaAware;
     m_root.RemoveAll();
     for (uint32_t i = 0; i < other.m_root.AttributeCount(); ++i)
@@ -62,6 +65,13 @@ void XML::Clear()
 }
 
 bool XML::Load(IIOStream& stream)
+{
+    m_name.clear();
+    m_nameHasNarrowForm = true;
+    return LoadStream(stream);
+}
+
+bool XML::LoadStream(IIOStream& stream)
 try
 {
     Clear();
@@ -93,7 +103,9 @@ bool XML::Load(const std::string& path)
 try
 {
     QZ::IO::FileStream stream(path.c_str(), 1);
-    return Load(stream);
+    m_name = path;
+    m_nameHasNarrowForm = true;
+    return LoadStream(stream);
 }
 catch (const std::bad_alloc&)
 {
@@ -105,7 +117,10 @@ bool XML::Load(const std::wstring& path)
 try
 {
     QZ::IO::FileStream stream(path.c_str(), 1);
-    return Load(stream);
+    // Only plain ASCII names the same file in 8-bit text in every code page.
+    m_nameHasNarrowForm = std::all_of(path.begin(), path.end(), [](wchar_t unit) { return unit < 0x80; });
+    m_name = m_nameHasNarrowForm ? ToNarrowString(path) : std::string();
+    return LoadStream(stream);
 }
 catch (const std::bad_alloc&)
 {
@@ -117,6 +132,8 @@ bool XML::LoadFromMemory(const char* text, uint32_t length)
 try
 {
     Clear();
+    m_name.clear();
+    m_nameHasNarrowForm = true;
     m_current = nullptr;
     m_parseRoot = nullptr;
     if (text == nullptr)

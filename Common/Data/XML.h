@@ -83,6 +83,7 @@ private:
     static void AddBuiltInTypes();
     static std::string& MutableLineEnd();
 
+    bool LoadStream(IIOStream& stream);
     bool LoadBuffer(const char* text, uint32_t length);
     bool ParseText(const char* text, uint32_t length);
     bool ParseDeclaration(const char* text, uint32_t length, uint32_t& position, uint32_t tagStart);
@@ -96,8 +97,14 @@ private:
     // Called once an element kept by the parser has all its children.
     void ElementComplete(XMLElement* element);
     bool HandleInclude(XMLElement* element);
+    // The folder includes resolve in; empty when the document's wide name has
+    // no 8-bit form.
+    std::string IncludeFolder() const;
 
+    // The path the document was read from; empty when read from memory or a
+    // stream.
     std::string m_name;
+    bool m_nameHasNarrowForm = true;
     std::string m_docType;
     XMLElement m_root;
     XMLElement* m_current = nullptr;

@@ -2,6 +2,7 @@
 
 #include "Data/XMLKnownTypes.h"
 #include "Data/XMLText.h"
+#include "Util/AppPath.h"
 #include "Util/DebugLog.h"
 #include "Util/Path.h"
 
@@ -19,6 +20,8 @@ constexpr const char* BuiltInTypes[] = {
     "xs:enumeration", "xs:totalDigits", "xs:fractionDigits", "xs:minInclusive", "xs:maxInclusive",
     "xs:minLength", "xs:maxLength",
 };
+
+constexpr std::string_view IncludeSeparators = "\\/";
 
 // The name an element declares: "xs:element" and "xs:simpleType" with a name.
 std::string DeclaredName(const XMLElement& element)
@@ -86,15 +89,32 @@ bool XML::HandleInclude(XMLElement* element)
     std::string location = element->Attribute("schemaLocation");
     if (location.empty())
         return true;
-    const std::string seps = "\\/";
+    if (const char* refused = Path::RefusedContentPath(location))
+    {
+        DebugLog("xs::include (%s) failed: %s", location.c_str(), refused);
+        return false;
+    }
     // Includes stay inside the including document's folder.
-    if (Path::RefusedContentPath(location) ||
-        !IncludeSchema(Path::Append(Path::RemoveFileSpec(m_name, seps), location, seps)))
+    const std::string folder = IncludeFolder();
+    if (folder.empty() || !IncludeSchema(Path::Append(folder, location, IncludeSeparators)))
     {
         DebugLog("xs::include (%s) failed", location.c_str());
         return false;
     }
     return true;
+}
+
+// A document without a name, or with a relative one, lies in the game folder
+// for its includes, whatever the current folder.
+std::string XML::IncludeFolder() const
+{
+    if (!m_nameHasNarrowForm)
+        return std::string();
+    const bool hasFolder = m_name.find_first_of(IncludeSeparators) != std::string::npos;
+    const std::string folder = hasFolder ? Path::RemoveFileSpec(m_name, IncludeSeparators) : std::string();
+    if (!folder.empty() && !Path::IsRelative(folder, IncludeSeparators))
+        return folder;
+    return AppPathString("%s", folder.c_str());
 }
 
 bool XML::IncludeSchema(const std::string& path)

@@ -36,10 +36,29 @@ bool IsDeviceName(std::string_view component)
         if (SameLetters(base, device))
             return true;
     }
-    if (base.size() != 4 || !(SameLetters(base.substr(0, 3), "COM") || SameLetters(base.substr(0, 3), "LPT")))
+    if (base.size() < 4 || !(SameLetters(base.substr(0, 3), "COM") || SameLetters(base.substr(0, 3), "LPT")))
         return false;
-    const auto digit = static_cast<unsigned char>(base[3]);
-    return (digit >= '1' && digit <= '9') || digit == 0xB9 || digit == 0xB2 || digit == 0xB3;
+    std::string_view digit = base.substr(3);
+    // The superscripts 1, 2 and 3 in ISO-8859-1, then in UTF-8.
+    for (std::string_view superscript : {"\xB9", "\xB2", "\xB3", "\xC2\xB9", "\xC2\xB2", "\xC2\xB3"})
+    {
+        if (digit == superscript)
+            return true;
+    }
+    return digit.size() == 1 && digit[0] >= '1' && digit[0] <= '9';
+}
+
+// The first control character in the name, as a reason; null without one.
+const char* ControlCharacter(std::string_view name)
+{
+    for (char c : name)
+    {
+        if (c == '\0')
+            return "NUL byte";
+        if (static_cast<unsigned char>(c) < 32)
+            return "control character";
+    }
+    return nullptr;
 }
 
 // ".", ".." and the like: the system drops blanks and dots at a component's
@@ -56,6 +75,8 @@ const char* RefusedContentPath(std::string_view name)
 {
     if (name.empty())
         return "empty name";
+    if (const char* control = ControlCharacter(name))
+        return control;
     if (name.size() >= 4 && IsSlash(name[0]) && IsSlash(name[1]) && (name[2] == '.' || name[2] == '?') &&
         IsSlash(name[3]))
         return "device path prefix";

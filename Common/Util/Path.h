@@ -74,13 +74,14 @@ bool IsValidFileName(std::wstring_view name);
 
 // Why a name from content (a file that the asset project names, a module
 // that the engine configuration names) would not stay a file inside its base
-// folder; null when it does. Refused: an empty name, a drive, a root, the
-// "\\.\" and "\\?\" prefixes, a stream suffix (any ':'), a component
-// of nothing but dots and blanks ("." and "..") and a component that is a
-// reserved device name (CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM1-COM9,
-// LPT1-LPT9, also with the superscript digits 1-3 of ISO-8859-1) with or
-// without an extension, in any case. Narrow only: names from content are
-// 8-bit texts.
+// folder; null when it does. Refused: an empty name, a NUL byte or another
+// control character (the open call would see another name than this check),
+// a drive, a root, the "\\.\" and "\\?\" prefixes, a stream suffix (any
+// ':'), a component of nothing but dots and blanks ("." and "..") and a
+// component that is a reserved device name (CON, PRN, AUX, NUL, CONIN$,
+// CONOUT$, COM1-COM9, LPT1-LPT9, also with the superscript digits 1-3 in
+// ISO-8859-1 or UTF-8) with or without an extension, in any case. Narrow
+// only: names from content are 8-bit texts.
 const char* RefusedContentPath(std::string_view name);
 
 bool BeginsWith(std::string_view text, std::string_view prefix);

@@ -1,3 +1,4 @@
+#include "Util/AppPath.h"
 #include "Util/DebugLog.h"
 #include "Util/Path.h"
 #include "World/GameObject.h"
@@ -58,12 +59,12 @@ Point JREngine::WarpTarget(const ExtraData& record) const
 
 namespace
 {
-// The map file a warp names, or "" when it would leave the game's folders.
+// The name a warp gives, without one leading separator.
 std::string WarpFileName(std::string text)
 {
     if (!text.empty() && (text[0] == '\\' || text[0] == '/'))
         text.erase(0, 1);
-    return Path::RefusedContentPath(text) ? std::string() : text;
+    return text;
 }
 }
 
@@ -101,12 +102,13 @@ void JREngine::HandleExtraData(ExtraData record, GameObject* object, bool allowe
         return;
     }
     const std::string fileName = WarpFileName(record.text);
-    if (fileName.empty())
+    if (const char* refused = Path::RefusedContentPath(fileName))
     {
-        DebugLogError("JREngine::HandleExtraData: warp to %s refused", record.text.c_str());
+        DebugLogError("JREngine::HandleExtraData: warp to %s refused: %s", record.text.c_str(), refused);
         return;
     }
-    LoadMap(fileName, m_mainLayerName, m_playerName);
+    // Map names resolve in the game folder, whatever the current folder.
+    LoadMap(AppPathString("%s", fileName.c_str()), m_mainLayerName, m_playerName);
     const Point target = WarpTarget(record);
     if (!m_player)
     {

@@ -33,6 +33,12 @@ void WriteDatabase(const std::string& path)
     database.Save(stream);
 }
 
+size_t CountContaining(const std::vector<std::string>& messages, const std::string& text)
+{
+    return size_t(std::count_if(messages.begin(), messages.end(),
+                                [&](const std::string& message) { return message.find(text) != std::string::npos; }));
+}
+
 // The folder above the program folder, where a file lies just outside it.
 std::string OutsideFolder()
 {
@@ -139,4 +145,84 @@ TEST(ContentNames, ConfiguredModuleNamesStayPlainFileNamesOfTheProgramFolder)
     }
     DeleteFileA(config.c_str());
     DeleteFileA(outside.c_str());
+}
+
+// A Textbase name is opened at its full length behind the game folder, never
+// cut after its check at 259 characters of the path: cut there, these names
+// would end in another database or in the NUL device. Too long for the
+// system, the whole name does not open, and the database stays empty.
+TEST(ContentNames, ALongTextbaseFileIsNeverCut)
+{
+    const std::string folder = AppPathString("%s", "");
+    const std::string sub = "content-long";
+    // A folder below sub whose name brings the path to 259 characters with
+    // a separator and a file name of that length.
+    auto deepFolder = [&](size_t fileNameLength) {
+        return sub + "\\" + std::string(259 - folder.size() - sub.size() - 2 - fileNameLength, 'x');
+    };
+    const std::string deep = deepFolder(std::string("inside.db").size());
+    CreateDirectoryA(AppPathString("%s", sub.c_str()).c_str(), nullptr);
+    ASSERT_TRUE(CreateDirectoryA(AppPathString("%s", deep.c_str()).c_str(), nullptr));
+    const std::string cut = AppPathString("%s\\inside.db", deep.c_str());
+    ASSERT_EQ(cut.size(), 259u);
+    WriteDatabase(cut);
+    const std::string names[] = {deep + "\\inside.dbase", deepFolder(3) + "/NULLIFY.db"};
+    TestProbe probe;
+    CVFrameApp frame;
+    TempFile project("content-long.assetproject");
+    ViewerRecorder viewer;
+    for (const std::string& name : names)
+    {
+        SCOPED_TRACE(name);
+        viewer.Clear();
+        frame.GetDatabase().Clear();
+        project.Write("<AssetProject><AssetGroup Type=\"Textbase\"><Texts Name=\"T\" File=\"" + name +
+                      "\" /></AssetGroup></AssetProject>");
+        ASSERT_TRUE(VAssetLoader::Instance().LoadProject(project.Path()));
+        EXPECT_TRUE(frame.CreateAssets());
+        EXPECT_EQ(frame.GetDatabase().GetTable("Read"), nullptr);
+        EXPECT_EQ(CountContaining(viewer.Messages(), "AppPath: Path longer than"), 0u);
+        frame.ReleaseAssets();
+    }
+    DeleteFileA(cut.c_str());
+    RemoveDirectoryA(AppPathString("%s", deep.c_str()).c_str());
+    RemoveDirectoryA(AppPathString("%s", sub.c_str()).c_str());
+}
+
+// A module name holding a NUL byte is refused whole: the loader would see
+// only the name before the NUL, here a module that exists or a device.
+TEST(ContentNames, ConfiguredModuleNamesHoldingANulByteAreRefused)
+{
+    const struct
+    {
+        std::string name;
+        const char* shown;
+    } cases[] = {
+        {std::string("fake_lisvane_good\0", 18), "fake_lisvane_good"},
+        {std::string("fake_lisvane_good\0.txt", 22), "fake_lisvane_good"},
+        {std::string("NUL\0", 4), "NUL"},
+    };
+    const std::string config = AppPathString("vantor.cfg");
+    TestProbe probe;
+    ViewerRecorder viewer;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.shown);
+        viewer.Clear();
+        {
+            std::ofstream file(config, std::ios::binary);
+            file << "<VantorConfig><Sound>fake_brenmoor_good</Sound><Music>" << c.name << "</Music></VantorConfig>";
+        }
+        CVFrameApp frame;
+        frame.ReadConfig();
+
+        EXPECT_TRUE(ModuleLoaded("fake_brenmoor_good.dll"));
+        EXPECT_FALSE(ModuleLoaded("fake_lisvane_good.dll"));
+        EXPECT_EQ(frame.ConfiguredMusicModule(), "");
+        const std::vector<std::string> messages = viewer.Messages();
+        EXPECT_EQ(CountContaining(messages, std::string("vantor.cfg: refused module name \"") + c.shown + "\""), 1u);
+        EXPECT_EQ(CountContaining(messages, "Framework::LoadMusic"), 0u);
+        frame.UnloadRenderer();
+    }
+    DeleteFileA(config.c_str());
 }

@@ -1,18 +1,23 @@
 #include "Data/XML.h"
 #include "Data/XMLDateTime.h"
 
+#include "CurrentFolder.h"
 #include "TempFile.h"
 #include "ViewerRecorder.h"
 #include "XMLTestShape.h"
+#include "Util/AppPath.h"
 #include "Util/Path.h"
 
 #include <gtest/gtest.h>
 
-#include <direct.h>
+#include <windows.h>
 
+#include <algorithm>
+#include <fstream>
 #include <memory>
 #include <regex>
 #include <string>
+#include <vector>
 
 using QZ::Strings::XMLElement;
 
@@ -23,21 +28,21 @@ bool LoadText(XML& document, const std::string& text)
     return document.LoadFromMemory(text.data(), static_cast<uint32_t>(text.size()));
 }
 
-// Runs with the current folder set to the folder of the temporary files,
-// so that includes can name them relatively.
-class CurrentFolder
+// A file in the game folder, where the includes of a document read from
+// memory resolve; deleted when the object goes.
+class GameFolderFile
 {
 public:
-    explicit CurrentFolder(const std::string& folder)
+    GameFolderFile(const std::string& name, const std::string& text) : m_path(AppPathString("%s", name.c_str()))
     {
-        char old[1024];
-        m_old = _getcwd(old, sizeof old) ? old : ".";
-        EXPECT_EQ(_chdir(folder.c_str()), 0);
+        std::ofstream(m_path, std::ios::binary) << text;
     }
-    ~CurrentFolder() { _chdir(m_old.c_str()); }
+    ~GameFolderFile() { DeleteFileA(m_path.c_str()); }
+    GameFolderFile(const GameFolderFile&) = delete;
+    GameFolderFile& operator=(const GameFolderFile&) = delete;
 
 private:
-    std::string m_old;
+    std::string m_path;
 };
 
 const char* Schema =
@@ -89,14 +94,11 @@ TEST(XMLSchema, DeclaredTypesAreKnownToLaterDocuments)
 TEST(XMLSchema, IncludesLoadOnceAndStayInTheirFolder)
 {
     ViewerRecorder viewer;
-    TempFile included("schema-part.xml");
-    included.Write("<shared id='1'/>");
+    const std::string name = "schema-part.xml";
+    GameFolderFile included(name, "<shared id='1'/>");
     TempFile self("schema-self.xml");
-    std::string folder = Path::RemoveFileSpec(included.Path(), "\\/");
-    std::string name = Path::FileName(included.Path(), "\\/");
     std::string selfName = Path::FileName(self.Path(), "\\/");
     self.Write("<loop><xs:include schemaLocation='" + selfName + "'/></loop>");
-    CurrentFolder current(folder);
 
     XML first;
     ASSERT_TRUE(LoadText(first, "<doc><xs:include schemaLocation='" + name + "'/></doc>"));
@@ -111,7 +113,7 @@ TEST(XMLSchema, IncludesLoadOnceAndStayInTheirFolder)
     EXPECT_TRUE(LoadText(kept, "<doc><xs:include/><xs:include schemaLocation=''/></doc>"));
     EXPECT_EQ(Shape(kept), "doc(xs:include, xs:include schemaLocation=)");
 
-    const std::string refused[] = {"missing-part.xml", std::string(included.Path()), "..\\" + name, "/" + name,
+    const std::string refused[] = {"missing-part.xml", AppPathString("%s", name.c_str()), "..\\" + name, "/" + name,
                                    "sub/../" + name, "./" + name, name + ":x", "CON", "Aux.xml"};
     for (const std::string& location : refused)
     {
@@ -128,4 +130,67 @@ TEST(XMLSchema, DateTimeText)
 {
     std::string text = XMLDateTimeNow();
     EXPECT_TRUE(std::regex_match(text, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)"))) << text;
+}
+
+// A NUL byte or another control character in the location is refused with
+// its reason before anything is opened: the open would see the name only up
+// to the NUL, here a file that exists or a device.
+TEST(XMLSchema, IncludesHoldingAControlCharacterAreRefused)
+{
+    GameFolderFile cut("schema-cut.xml", "<cut/>");
+    const struct
+    {
+        std::string location;
+        const char* shown;
+        const char* reason;
+    } cases[] = {
+        {std::string("schema-cut.xml\0.xsd", 19), "schema-cut.xml", "NUL byte"},
+        {std::string("NUL\0.xsd", 8), "NUL", "NUL byte"},
+        {std::string("COM1\0", 5), "COM1", "NUL byte"},
+        {"schema-cut.xml\x01", "schema-cut.xml\x01", "control character"},
+    };
+    ViewerRecorder viewer;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.shown);
+        viewer.Clear();
+        XML document;
+        const std::string text = "<doc><xs:include schemaLocation='" + c.location + "'/></doc>";
+        EXPECT_FALSE(LoadText(document, text));
+        EXPECT_EQ(document.FirstElement(), nullptr);
+        const std::string line = std::string("xs::include (") + c.shown + ") failed: " + c.reason;
+        const std::vector<std::string> messages = viewer.Messages();
+        EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
+                                [&](const std::string& message) { return message.find(line) != std::string::npos; }),
+                  1);
+    }
+}
+
+// Started from another folder that holds a file of the same name, a document
+// read from memory includes from the game folder and a document read from a
+// file from its own folder.
+TEST(XMLSchema, IncludesResolveInTheDocumentsFolderWhateverTheCurrentFolder)
+{
+    TempFile elsewhere("schema-home.xml");
+    elsewhere.Write("<decoy/>");
+    GameFolderFile home("schema-home.xml", "<home/>");
+    TempFile part("schema-beside.xml");
+    part.Write("<beside/>");
+    const std::string partName = Path::FileName(part.Path(), "\\/");
+    GameFolderFile decoy(partName, "<decoy/>");
+    TempFile named("schema-named.xml");
+    named.Write("<doc><xs:include schemaLocation='" + partName + "'/></doc>");
+
+    {
+        CurrentFolder current(Path::RemoveFileSpec(elsewhere.Path(), "\\/"));
+        XML fromMemory;
+        ASSERT_TRUE(LoadText(fromMemory, "<doc><xs:include schemaLocation='schema-home.xml'/></doc>"));
+        EXPECT_EQ(Shape(fromMemory), "home | doc(xs:include schemaLocation=schema-home.xml)");
+    }
+    {
+        CurrentFolder current(AppPathString("%s", ""));
+        XML fromFile;
+        ASSERT_TRUE(fromFile.Load(std::string(named.Path())));
+        EXPECT_EQ(Shape(fromFile), "beside | doc(xs:include schemaLocation=" + partName + ")");
+    }
 }

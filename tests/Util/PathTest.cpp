@@ -333,6 +333,21 @@ TEST(PathTest, ContentNamesStayInsideTheirFolder)
         {"lpt9.png", "device name"},
         {"Com\xB9", "device name"},
         {"lpt\xB3.txt", "device name"},
+        {"COM\xC2\xB9", "device name"},
+        {"lpt\xC2\xB2.txt", "device name"},
+        {"data/Com\xC2\xB3 .wav", "device name"},
+        {"com\xC2\xB4", nullptr},
+        {"lpt\xC2", nullptr},
+        {"COM\xB9\xB9", nullptr},
+        {std::string("NUL\0.dat", 8), "NUL byte"},
+        {std::string("COM1\0", 5), "NUL byte"},
+        {std::string("level2.dat\0../x", 15), "NUL byte"},
+        {std::string("\0", 1), "NUL byte"},
+        {"data/\x01texts.db", "control character"},
+        {"texts.db\n", "control character"},
+        {"tab\there.png", "control character"},
+        {"images/\x1F.png", "control character"},
+        {"del\x7F.png", nullptr},
     };
     for (const auto& c : cases)
     {

@@ -1,3 +1,4 @@
+#include "Util/AppPath.h"
 #include "World/TileLayer.h"
 
 #include "ViewerRecorder.h"
@@ -211,7 +212,7 @@ TEST_F(EngineTest, WarpsInPlaceAndQueued)
 
 TEST_F(EngineTest, WarpToAnotherMapCreatesThePlayer)
 {
-    WriteFile("world_other.dat", MakeLevel(10, 10).ToBytes());
+    WriteFile(AppPathString("world_other.dat"), MakeLevel(10, 10).ToBytes());
     Load(MakeLevel(10, 10));
     ExtraData warp;
     warp.type = ExtraData::Warp;

@@ -3,6 +3,7 @@
 // engine makes, for many seeds. The counting objects fail on a second
 // destruction and on any call after their deletion was asked for; the
 // engine's lists must hold only living objects, and nothing may leak.
+#include "Util/AppPath.h"
 #include "World/TileLayer.h"
 
 #include "WorldFixtures.h"
@@ -291,7 +292,7 @@ TEST_F(EngineTest, ObjectsLiveAndDieOnceWhateverTheirCallbacksDo)
     back.type = ExtraData::Warp;
     back.text = "life_other.dat";
     other.records.emplace_back(back);
-    WriteFile("life_other.dat", other.ToBytes());
+    WriteFile(AppPathString("life_other.dat"), other.ToBytes());
     for (uint32_t seed = 1; seed <= 300 && !HasFailure(); ++seed)
     {
         SCOPED_TRACE(testing::Message() << "seed " << seed);

@@ -1,7 +1,9 @@
+#include "Util/AppPath.h"
 #include "World/CLuaInstance.h"
 #include "World/SectionedLayer.h"
 #include "World/TileLayer.h"
 
+#include "CurrentFolder.h"
 #include "ViewerRecorder.h"
 #include "WorldFixtures.h"
 
@@ -13,14 +15,55 @@ using namespace QZ::Gamebase;
 
 namespace
 {
-// A map to warp to, told apart by its "Marker" layer.
+// A map told apart by a layer of that name.
+MapFile MarkedLevel(const std::string& layer)
+{
+    MapFile level = MakeLevel(10, 10);
+    MapSectionedLayer marker;
+    marker.name = layer;
+    level.records.emplace_back(marker);
+    return level;
+}
+
+// The map to warp to, in the game folder, told apart by its "Marker" layer.
 void WriteWarpTarget()
 {
-    MapFile target = MakeLevel(10, 10);
-    MapSectionedLayer marker;
-    marker.name = "Marker";
-    target.records.emplace_back(marker);
-    WriteFile("world_warp_target.dat", target.ToBytes());
+    WriteFile(AppPathString("world_warp_target.dat"), MarkedLevel("Marker").ToBytes());
+}
+
+// A folder of its own under the temporary folder, removed with its files.
+class OtherFolder
+{
+public:
+    OtherFolder()
+    {
+        char temp[MAX_PATH] = {};
+        GetTempPathA(MAX_PATH, temp);
+        m_path = std::string(temp) + "qz_world_" + std::to_string(GetCurrentProcessId());
+        CreateDirectoryA(m_path.c_str(), nullptr);
+    }
+    ~OtherFolder()
+    {
+        for (const std::string& file : m_files)
+            DeleteFileA(file.c_str());
+        RemoveDirectoryA(m_path.c_str());
+    }
+    const std::string& Path() const { return m_path; }
+    void Write(const std::string& name, const ByteBuffer& bytes)
+    {
+        m_files.push_back(m_path + "\\" + name);
+        WriteFile(m_files.back(), bytes);
+    }
+
+private:
+    std::string m_path;
+    std::vector<std::string> m_files;
+};
+
+size_t CountContaining(const std::vector<std::string>& messages, const std::string& text)
+{
+    return size_t(std::count_if(messages.begin(), messages.end(),
+                                [&](const std::string& message) { return message.find(text) != std::string::npos; }));
 }
 
 MapExtraData WarpRecord(int32_t id, const std::string& text)
@@ -206,4 +249,48 @@ TEST_F(EngineTest, WarpsOutOfTheGameFoldersAreRefused)
         ASSERT_TRUE(engine.Player()) << name;
         EXPECT_EQ(engine.Player()->position, Point(50, 50)) << name;
     }
+}
+
+// The level's warp text is checked whole, as the length-prefixed string it
+// is: behind a NUL byte the open would see a map that exists or a device.
+// Each is refused with one log line, and the level stays as it is.
+TEST_F(EngineTest, WarpsHoldingANulByteAreRefused)
+{
+    WriteWarpTarget();
+    const std::string texts[] = {std::string("world_warp_target.dat\0.x", 24), std::string("NUL\0.dat", 8),
+                                 std::string("COM1\0", 5)};
+    for (const std::string& text : texts)
+    {
+        const std::string shown = text.c_str();
+        SCOPED_TRACE(shown);
+        MapFile file = MakeLevel(10, 10, {Placed("Player", 50, 50)});
+        file.records.emplace_back(WarpRecord(5, text));
+        Load(file);
+        ASSERT_EQ(engine.Map().ExtraDataRecords().count(5), 1u);
+        const ExtraData warp = engine.Map().ExtraDataRecords()[5];
+        ASSERT_EQ(warp.text, text);
+        ViewerRecorder viewer;
+        engine.HandleExtraData(warp, engine.Player(), true);
+        EXPECT_EQ(CountContaining(viewer.Messages(), "warp to " + shown + " refused: NUL byte"), 1u);
+        EXPECT_FALSE(engine.Map().FindLayer("Marker"));
+        EXPECT_TRUE(engine.Map().FindLayer("Main"));
+        const GameObject* player = engine.Player();
+        EXPECT_TRUE(player && player->position == Point(50, 50)) << "the player stays where it was";
+    }
+}
+
+// Started from another folder that holds a map of the same name, a warp
+// loads the game folder's map.
+TEST_F(EngineTest, WarpsLoadTheGameFoldersMapWhateverTheCurrentFolder)
+{
+    WriteWarpTarget();
+    OtherFolder other;
+    other.Write("world_warp_target.dat", MarkedLevel("Decoy").ToBytes());
+    Load(MakeLevel(10, 10, {Placed("Player", 50, 50)}));
+    {
+        CurrentFolder current(other.Path());
+        engine.HandleExtraData(MapWarp(5), engine.Player(), true);
+    }
+    EXPECT_TRUE(engine.Map().FindLayer("Marker"));
+    EXPECT_FALSE(engine.Map().FindLayer("Decoy"));
 }

@@ -6,6 +6,7 @@
 #include "Util/DebugLog.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -94,33 +95,33 @@ bool Reaches(long long x, long long y, int width, int height, int left, int top,
 
 // The float that count additions of step (positive) to 0 give, as a loop of
 // `sum += step` gives it, in time bounded by the binades passed: within one
-// binade the rounded increment is the same from its second step on.
+// binade the bits count ulps, and the rounded increment is the same from its
+// second step on.
 float AccumulatedSteps(float step, long long count)
 {
     float sum = 0.0f;
-    float lastIncrement = -1.0f;
+    uint32_t lastIncrement = 0;
     while (count > 0)
     {
         float next = sum + step;
         if (next == sum)
             break;
-        bool inBinade = sum > 0.0f && std::ilogb(next) == std::ilogb(sum);
-        float increment = next - sum;
+        uint32_t from = std::bit_cast<uint32_t>(sum);
+        uint32_t to = std::bit_cast<uint32_t>(next);
+        bool inBinade = sum > 0.0f && (from >> 23) == (to >> 23);
+        uint32_t increment = to - from;
         sum = next;
         --count;
         if (!inBinade || increment != lastIncrement)
         {
-            lastIncrement = inBinade ? increment : -1.0f;
+            lastIncrement = inBinade ? increment : 0;
             continue;
         }
-        // Whole steps that stay below the binade's end, in units of its ulp.
-        int exponent = std::ilogb(sum);
-        long long units = (long long)std::ldexp(sum, 23 - exponent);
-        long long unitStep = (long long)std::ldexp(increment, 23 - exponent);
-        long long steps = std::min(count, ((1LL << 24) - 1 - units) / unitStep);
-        sum = std::ldexp(float(units + steps * unitStep), exponent - 23);
+        // Whole steps that stay below the binade's end.
+        long long steps = std::min<long long>(count, ((to | 0x7FFFFFu) - to) / increment);
+        sum = std::bit_cast<float>(uint32_t(to + steps * increment));
         count -= steps;
-        lastIncrement = -1.0f;
+        lastIncrement = 0;
     }
     return sum;
 }

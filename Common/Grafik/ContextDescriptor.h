@@ -1,4 +1,5 @@
 #pragma once
+#include "Grafik/ClipRect.h"
 #include "Grafik/DepthRoutineTable.h"
 #include "Grafik/ImageData.h"
 
@@ -155,9 +156,10 @@ public:
                   int* cutLeft = nullptr, int* cutTop = nullptr) const;
 
 private:
-    // The common walk of the ellipses: span draws a row from xl to xr.
-    template <class Span>
-    void WalkEllipse(int cx, int cy, int rx, int ry, Span span);
+    ClipRect Clip() const;
+    // HLine and Line in 64-bit coordinates, cut to the clip rectangle.
+    void DrawSpan(long long x1, long long x2, long long y, uint32_t color);
+    void DrawLine(long long x1, long long y1, long long x2, long long y2, uint32_t color);
     void SetupDepthFunctions();
     void ResetClipRect();
     void CopyRowsFrom(const ImageData& source);

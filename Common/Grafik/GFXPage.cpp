@@ -1,5 +1,7 @@
 #include "Grafik/GFXPage.h"
 
+#include "Grafik/EllipseWalk.h"
+#include "Grafik/LineWalk.h"
 #include "Grafik/PackedPixel.h"
 #include "Util/DebugLog.h"
 #include "Util/MemoryFill.h"
@@ -196,27 +198,42 @@ void GFXPage::SetHBitmap(HBITMAP bitmap)
     m_bitmap = bitmap;
 }
 
+long long GFXPage::PlaceX(int x, bool absolute) const
+{
+    return absolute ? x : (long long)x + m_originX;
+}
+
+long long GFXPage::PlaceY(int y, bool absolute) const
+{
+    return absolute ? y : (long long)y + m_originY;
+}
+
+ClipRect GFXPage::Clip() const
+{
+    return {m_clipLeft, m_clipTop, m_clipRight, m_clipBottom};
+}
+
 void GFXPage::PutPixel(int x, int y, uint32_t color, bool absolute)
 {
-    if (!absolute)
-    {
-        x += m_originX;
-        y += m_originY;
-    }
-    if (x < m_clipLeft || y < m_clipTop || x > m_clipRight || y > m_clipBottom || !m_pixels)
+    PlotAbsolute(PlaceX(x, absolute), PlaceY(y, absolute), color);
+}
+
+void GFXPage::PlotAbsolute(long long x, long long y, uint32_t color)
+{
+    if (!Clip().Contains(x, y) || !m_pixels)
         return;
-    if (!StorePackedPixel(Row(y), size_t(x), m_depth, color))
+    if (!StorePackedPixel(Row(int(y)), size_t(x), m_depth, color))
         DebugLog("GFXPage::PutPixel unsupported depth %d\n", int(m_depth));
 }
 
 uint32_t GFXPage::GetPixel(int x, int y)
 {
-    x += m_originX;
-    y += m_originY;
-    if (x < 0 || y < 0 || uint32_t(x) >= m_width || uint32_t(y) >= m_height || !m_pixels)
+    long long px = PlaceX(x, false);
+    long long py = PlaceY(y, false);
+    if (px < 0 || py < 0 || px >= m_width || py >= m_height || !m_pixels)
         return 0;
     uint32_t value = 0;
-    if (!LoadPackedPixel(Row(y), size_t(x), m_depth, value))
+    if (!LoadPackedPixel(Row(int(py)), size_t(px), m_depth, value))
         DebugLog("GFXPage::GetPixel unsupported depth %d\n", int(m_depth));
     return value;
 }
@@ -245,24 +262,22 @@ void GFXPage::HalvePixel(int x, int y)
 
 void GFXPage::HLine(int x1, int x2, int y, uint32_t color, bool absolute)
 {
-    if (!absolute)
-    {
-        x1 += m_originX;
-        x2 += m_originX;
-        y += m_originY;
-    }
-    if (x2 < x1)
-        std::swap(x1, x2);
-    if (x2 < m_clipLeft || y < m_clipTop || x1 > m_clipRight || y > m_clipBottom || !m_pixels)
+    SpanAbsolute(PlaceX(x1, absolute), PlaceX(x2, absolute), PlaceY(y, absolute), color);
+}
+
+void GFXPage::SpanAbsolute(long long left, long long right, long long row, uint32_t color)
+{
+    if (!Clip().CutSpan(left, right, row) || !m_pixels)
         return;
-    x1 = std::max(x1, m_clipLeft);
-    x2 = std::min(x2, m_clipRight);
+    int x1 = int(left);
+    int x2 = int(right);
+    int y = int(row);
     if (x1 == x2)
     {
         PutPixel(x1, y, color, true);
         return;
     }
-    uint8_t* row = Row(y);
+    uint8_t* pixels = Row(y);
     size_t count = size_t(x2 - x1 + 1);
     switch (m_depth)
     {
@@ -280,7 +295,7 @@ void GFXPage::HLine(int x1, int x2, int y, uint32_t color, bool absolute)
             PutPixel(x, y, color, true);
         for (int x = endWhole * 8; x <= x2; ++x)
             PutPixel(x, y, color, true);
-        Fill8(row + firstWhole, size_t(endWhole - firstWhole), color & 1 ? 0xFF : 0x00);
+        Fill8(pixels + firstWhole, size_t(endWhole - firstWhole), color & 1 ? 0xFF : 0x00);
         break;
     }
     case 4:
@@ -289,22 +304,22 @@ void GFXPage::HLine(int x1, int x2, int y, uint32_t color, bool absolute)
         if (x2 > x1 && !(x2 & 1))
             PutPixel(x2--, y, color, true);
         if (x1 < x2)
-            Fill8(row + x1 / 2, size_t(x2 - x1 + 1) / 2, (color & 0x0F) * 17);
+            Fill8(pixels + x1 / 2, size_t(x2 - x1 + 1) / 2, (color & 0x0F) * 17);
         else if (x1 == x2)
             PutPixel(x1, y, color, true);
         break;
     case 8:
-        Fill8(row + x1, count, color);
+        Fill8(pixels + x1, count, color);
         break;
     case 15:
     case 16:
-        Fill16(row + 2 * size_t(x1), 2 * count, color);
+        Fill16(pixels + 2 * size_t(x1), 2 * count, color);
         break;
     case 24:
-        Fill24(row + 3 * size_t(x1), 3 * count, color);
+        Fill24(pixels + 3 * size_t(x1), 3 * count, color);
         break;
     case 32:
-        Fill32(row + 4 * size_t(x1), 4 * count, color);
+        Fill32(pixels + 4 * size_t(x1), 4 * count, color);
         break;
     default:
         DebugLog("GFXPage::HLine unsupported depth %d\n", int(m_depth));
@@ -314,50 +329,12 @@ void GFXPage::HLine(int x1, int x2, int y, uint32_t color, bool absolute)
 
 void GFXPage::Line(int x1, int y1, int x2, int y2, uint32_t color, bool absolute)
 {
-    if (!absolute)
-    {
-        x1 += m_originX;
-        y1 += m_originY;
-        x2 += m_originX;
-        y2 += m_originY;
-    }
-    int dx = x2 - x1;
-    int dy = y2 - y1;
-    int ax = 2 * std::abs(dx);
-    int ay = 2 * std::abs(dy);
-    int sx = dx < 0 ? -1 : 1;
-    int sy = dy < 0 ? -1 : 1;
-    PutPixel(x1, y1, color, true);
-    if (ay < ax)
-    {
-        int d = ay - ax / 2;
-        while (x1 != x2)
-        {
-            x1 += sx;
-            if (d >= 0)
-            {
-                y1 += sy;
-                d -= ax;
-            }
-            d += ay;
-            PutPixel(x1, y1, color, true);
-        }
-    }
-    else
-    {
-        int d = ax - ay / 2;
-        while (y1 != y2)
-        {
-            y1 += sy;
-            if (d >= 0)
-            {
-                x1 += sx;
-                d -= ay;
-            }
-            d += ax;
-            PutPixel(x1, y1, color, true);
-        }
-    }
+    LineAbsolute(PlaceX(x1, absolute), PlaceY(y1, absolute), PlaceX(x2, absolute), PlaceY(y2, absolute), color);
+}
+
+void GFXPage::LineAbsolute(long long x1, long long y1, long long x2, long long y2, uint32_t color)
+{
+    WalkLine(x1, y1, x2, y2, Clip(), [&](int x, int y) { PutPixel(x, y, color, true); });
 }
 
 int GFXPage::OutCode(long long x, long long y) const
@@ -374,17 +351,10 @@ int GFXPage::OutCode(long long x, long long y) const
 // to a border multiplies two such differences, so that product has 128.
 void GFXPage::ClippedLine(int x1, int y1, int x2, int y2, uint32_t color, bool absolute)
 {
-    long long ax = x1;
-    long long ay = y1;
-    long long bx = x2;
-    long long by = y2;
-    if (!absolute)
-    {
-        ax += m_originX;
-        ay += m_originY;
-        bx += m_originX;
-        by += m_originY;
-    }
+    long long ax = PlaceX(x1, absolute);
+    long long ay = PlaceY(y1, absolute);
+    long long bx = PlaceX(x2, absolute);
+    long long by = PlaceY(y2, absolute);
     int code1 = OutCode(ax, ay);
     int code2 = OutCode(bx, by);
     while (code1 || code2)
@@ -420,106 +390,70 @@ void GFXPage::ClippedLine(int x1, int y1, int x2, int y2, uint32_t color, bool a
             code2 = OutCode(bx, by);
         }
     }
-    Line(int(ax), int(ay), int(bx), int(by), color, true);
+    LineAbsolute(ax, ay, bx, by, color);
 }
 
+// Only the rows inside the clip rectangle are visited.
 void GFXPage::FilledBox(int x1, int y1, int x2, int y2, uint32_t color, bool absolute)
 {
-    if (!absolute)
-    {
-        x1 += m_originX;
-        x2 += m_originX;
-        y1 += m_originY;
-        y2 += m_originY;
-    }
-    for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y)
-        HLine(std::min(x1, x2), std::max(x1, x2), y, color, true);
+    long long left = PlaceX(x1, absolute);
+    long long right = PlaceX(x2, absolute);
+    long long top = PlaceY(y1, absolute);
+    long long bottom = PlaceY(y2, absolute);
+    if (!Clip().CutRows(top, bottom))
+        return;
+    for (long long y = top; y <= bottom; ++y)
+        SpanAbsolute(left, right, y, color);
 }
 
 void GFXPage::Box(int x1, int y1, int x2, int y2, uint32_t color)
 {
-    x1 += m_originX;
-    x2 += m_originX;
-    y1 += m_originY;
-    y2 += m_originY;
-    if (x2 < x1)
-        std::swap(x1, x2);
-    if (y2 < y1)
-        std::swap(y1, y2);
-    HLine(x1, x2, y1, color, true);
-    HLine(x1, x2, y2, color, true);
-    Line(x1, y1, x1, y2, color, true);
-    Line(x2, y1, x2, y2, color, true);
+    long long left = PlaceX(x1, false);
+    long long right = PlaceX(x2, false);
+    long long top = PlaceY(y1, false);
+    long long bottom = PlaceY(y2, false);
+    if (right < left)
+        std::swap(left, right);
+    if (bottom < top)
+        std::swap(top, bottom);
+    SpanAbsolute(left, right, top, color);
+    SpanAbsolute(left, right, bottom, color);
+    LineAbsolute(left, top, left, bottom, color);
+    LineAbsolute(right, top, right, bottom, color);
 }
 
-namespace
-{
-// The axis-aligned ellipse walk; plot gets (xl, xr, yd, yu) of each step.
-template <typename Int, typename Plot>
-void WalkEllipse(Int cx, Int cy, Int rx, Int ry, Plot plot)
-{
-    Int xl = cx - rx;
-    Int xr = cx + rx;
-    Int yd = cy;
-    Int yu = cy;
-    Int a2 = rx * rx;
-    Int b2 = ry * ry;
-    Int err = rx * b2;
-    Int stepX = 2 * err;
-    Int stepY = 0;
-    Int x = rx;
-    while (x > 0)
-    {
-        if (err > 0)
-        {
-            yd += 1;
-            yu -= 1;
-            stepY += 2 * a2;
-            err -= stepY;
-        }
-        if (err <= 0)
-        {
-            x -= 1;
-            xl += 1;
-            xr -= 1;
-            stepX -= 2 * b2;
-            err += stepX;
-        }
-        plot(int(xl), int(xr), int(yd), int(yu));
-    }
-}
-
-// The outline of an ellipse: its two end points and the four points of each step.
-template <class Int>
-void OutlineEllipse(GFXPage& page, int cx, int cy, int rx, int ry, uint32_t color)
-{
-    page.PutPixel(cx + rx, cy, color);
-    page.PutPixel(cx - rx, cy, color);
-    WalkEllipse<Int>(cx, cy, rx, ry, [&](int xl, int xr, int yd, int yu) {
-        page.PutPixel(xl, yd, color);
-        page.PutPixel(xl, yu, color);
-        page.PutPixel(xr, yd, color);
-        page.PutPixel(xr, yu, color);
-    });
-}
-}
-
+// A negative rx leaves only the two end points of the diameter; the sign of
+// ry does not matter.
 void GFXPage::Ellipse(int cx, int cy, int rx, int ry, uint32_t color)
 {
-    OutlineEllipse<long long>(*this, cx, cy, rx, ry, color);
+    long long x = PlaceX(cx, false);
+    long long y = PlaceY(cy, false);
+    if (rx < 0)
+    {
+        PlotAbsolute(x + rx, y, color);
+        PlotAbsolute(x - rx, y, color);
+        return;
+    }
+    EllipseOutline(x, y, rx, std::llabs(ry), Clip(), [&](int px, int py) { PutPixel(px, py, color, true); });
 }
 
 void GFXPage::EllipseLarge(int cx, int cy, int rx, int ry, uint32_t color)
 {
-    OutlineEllipse<long long>(*this, cx, cy, rx, ry, color);
+    Ellipse(cx, cy, rx, ry, color);
 }
 
+// A negative rx leaves only the diameter.
 void GFXPage::FilledEllipse(int cx, int cy, int rx, int ry, uint32_t color)
 {
-    Line(cx - rx, cy, cx + rx, cy, color);
-    WalkEllipse<long long>(cx, cy, rx, ry, [&](int xl, int xr, int yd, int yu) {
-        Line(xl, yd, xr, yd, color);
-        Line(xl, yu, xr, yu, color);
+    long long x = PlaceX(cx, false);
+    long long y = PlaceY(cy, false);
+    if (rx < 0)
+    {
+        SpanAbsolute(x + rx, x - rx, y, color);
+        return;
+    }
+    EllipseSpans(x, y, rx, std::llabs(ry), Clip(), [&](int x1, int x2, int row) {
+        SpanAbsolute(x1, x2, row, color);
     });
 }
 

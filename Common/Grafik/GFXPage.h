@@ -1,4 +1,6 @@
 #pragma once
+#include "Grafik/ClipRect.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -76,13 +78,15 @@ public:
     void HalvePixel(int x, int y);
 
     void HLine(int x1, int x2, int y, uint32_t color, bool absolute = false);
-    // Bresenham, clipped pixel by pixel.
+    // Bresenham, clipped pixel by pixel; the walk starts at the clip edge.
     void Line(int x1, int y1, int x2, int y2, uint32_t color, bool absolute = false);
     // Clipped to the clip rectangle first, then drawn as Line.
     void ClippedLine(int x1, int y1, int x2, int y2, uint32_t color, bool absolute = false);
     void Box(int x1, int y1, int x2, int y2, uint32_t color);
     void FilledBox(int x1, int y1, int x2, int y2, uint32_t color, bool absolute = false);
-    // Both outlines compute in 64 bits, so that large radii cannot overflow.
+    // Every int argument is drawn: places, origin and radii are added in 64
+    // bits and cut to the clip rectangle before any loop, so the work is
+    // bounded by the visible pixels.
     void Ellipse(int cx, int cy, int rx, int ry, uint32_t color);
     void EllipseLarge(int cx, int cy, int rx, int ry, uint32_t color);
     void FilledEllipse(int cx, int cy, int rx, int ry, uint32_t color);
@@ -96,6 +100,13 @@ public:
 
 private:
     uint8_t* Row(int y) { return m_pixels + size_t(y) * m_pitch; }
+    long long PlaceX(int x, bool absolute) const;
+    long long PlaceY(int y, bool absolute) const;
+    ClipRect Clip() const;
+    // The primitives in absolute 64-bit coordinates, cut to the clip rectangle.
+    void PlotAbsolute(long long x, long long y, uint32_t color);
+    void SpanAbsolute(long long x1, long long x2, long long y, uint32_t color);
+    void LineAbsolute(long long x1, long long y1, long long x2, long long y2, uint32_t color);
     int OutCode(long long x, long long y) const;
 
     uint8_t* m_pixels = nullptr;

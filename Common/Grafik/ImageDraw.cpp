@@ -6,6 +6,7 @@
 #include "Util/DebugLog.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -90,6 +91,39 @@ void WalkRuns(const uint8_t* list, uint32_t size, uint32_t runWidth, int width, 
 bool Reaches(long long x, long long y, int width, int height, int left, int top, int right, int bottom)
 {
     return x + width > left && y + height > top && x <= right && y <= bottom;
+}
+
+// The float that count additions of step (positive) to 0 give, as a loop of
+// `sum += step` gives it, in time bounded by the binades passed: within one
+// binade the bits count ulps, and the rounded increment is the same from its
+// second step on.
+float AccumulatedSteps(float step, long long count)
+{
+    float sum = 0.0f;
+    uint32_t lastIncrement = 0;
+    while (count > 0)
+    {
+        float next = sum + step;
+        if (next == sum)
+            break;
+        uint32_t from = std::bit_cast<uint32_t>(sum);
+        uint32_t to = std::bit_cast<uint32_t>(next);
+        bool inBinade = sum > 0.0f && (from >> 23) == (to >> 23);
+        uint32_t increment = to - from;
+        sum = next;
+        --count;
+        if (!inBinade || increment != lastIncrement)
+        {
+            lastIncrement = inBinade ? increment : 0;
+            continue;
+        }
+        // Whole steps that stay below the binade's end.
+        long long steps = std::min<long long>(count, ((to | 0x7FFFFFu) - to) / increment);
+        sum = std::bit_cast<float>(uint32_t(to + steps * increment));
+        count -= steps;
+        lastIncrement = 0;
+    }
+    return sum;
 }
 
 // Red moves up 10 bits and green 5, so that each channel times a weight of
@@ -482,12 +516,13 @@ bool Image::PutImageScale(GFXPage* page, int x, int y, const float* factors, flo
         return true;
     if (!std::isfinite(phase))
         phase = 0.0f;
-    for (int i = 0; i < m_height; ++i)
+    // Only the rows inside the page are visited.
+    long long firstRow = std::max(0LL, -(long long)y);
+    long long lastRow = std::min((long long)m_height - 1, (long long)page->GetHeight() - 1 - y);
+    for (long long i = firstRow; i <= lastRow; ++i)
     {
-        long long pageRow = (long long)y + i;
-        if (pageRow < 0 || pageRow >= page->GetHeight())
-            continue;
-        double along = m_height > 1 ? double(count - 1) * i / (m_height - 1) : 0.0;
+        long long pageRow = y + i;
+        double along = m_height > 1 ? double(count - 1) * double(i) / (m_height - 1) : 0.0;
         float pos = float(along + phase);
         if (pos >= float(count))
             pos -= float(count);
@@ -497,20 +532,24 @@ bool Image::PutImageScale(GFXPage* page, int x, int y, const float* factors, flo
         int k = std::min(int(pos), count - 1);
         float f = pos - float(k);
         float factor = factors[k] + (factors[k + 1] - factors[k]) * f;
-        int n = int(float(m_width) * factor);
-        if (n <= 0)
+        if (!std::isfinite(factor))
             continue;
+        float scaled = float(m_width) * factor;
+        if (!(scaled >= 1.0f))
+            continue;
+        long long n = scaled < 0x1p62f ? (long long)scaled : 1LL << 62;
         float step = float(m_width) / float(n);
         long long start = (long long)x + (m_width - n) / 2 - ((m_width - n) % 2 < 0 ? 1 : 0);
+        // Only the destinations inside the page row are visited.
+        long long first = std::max(0LL, -start);
+        long long last = std::min(n - 1, (long long)page->GetWidth() - 1 - start);
         uint8_t* target = page->GetData() + size_t(pageRow) * page->GetPitch();
         const uint8_t* source = m_pixels + size_t(i) * GetLineBytes();
-        float column = 0.0f;
-        for (int j = 0; j < n; ++j, column += step)
+        float column = AccumulatedSteps(step, first);
+        for (long long j = first; j <= last; ++j, column += step)
         {
-            long long px = start + j;
             int sx = std::min(int(column), m_width - 1);
-            if (px >= 0 && px < page->GetWidth())
-                std::memcpy(target + 2 * size_t(px), source + 2 * size_t(sx), 2);
+            std::memcpy(target + 2 * size_t(start + j), source + 2 * size_t(sx), 2);
         }
     }
     return true;

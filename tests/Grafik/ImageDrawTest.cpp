@@ -240,6 +240,70 @@ TEST(ImageDrawTest, NonFinitePhasesCountAsZero)
     }
 }
 
+// The source column of each page column for one row stretched by factor,
+// as the loop over every destination pixel gives it; -1 where nothing lands.
+std::vector<int> ScaledColumns(int width, float factor, int x, int pageWidth)
+{
+    std::vector<int> columns(size_t(pageWidth), -1);
+    long long n = (long long)(float(width) * factor);
+    float step = float(width) / float(n);
+    long long start = (long long)x + (width - n) / 2 - ((width - n) % 2 < 0 ? 1 : 0);
+    float column = 0.0f;
+    for (long long j = 0; j < n; ++j, column += step)
+        if (start + j >= 0 && start + j < pageWidth)
+            columns[size_t(start + j)] = std::min(int(column), width - 1);
+    return columns;
+}
+
+// Factors that are not finite draw nothing for their rows; factors that
+// stretch a row far past the page draw its visible part as the whole loop
+// would, in time bounded by the page.
+TEST(ImageDrawTest, ScaledRowsOfHostileFactors)
+{
+    Image image(8, 6, 16, 0, 0);
+    for (uint32_t y = 0; y < 6; ++y)
+        for (uint32_t x = 0; x < 8; ++x)
+            image.PutPixel(x, y, 0x100 * (y + 1) + x + 1);
+    auto expect = [&](Page& target, int row, const std::vector<int>& columns, const char* name) {
+        for (int px = 0; px < 64; ++px)
+        {
+            uint32_t pixel = columns[size_t(px)] < 0 ? Background : image.GetPixel(uint32_t(columns[size_t(px)]), row);
+            ASSERT_EQ(target.page.GetPixel(px, row), pixel) << name << " row " << row << " column " << px;
+        }
+    };
+    const std::vector<int> nothing(64, -1);
+
+    const float mixed[] = {1.0f, 1.0f, NAN, 1.0f, INFINITY, 1.0f};
+    Page target(64, 6, 16);
+    ASSERT_TRUE(image.PutImageScale(&target.page, 20, 0, mixed, 0.0f, 5));
+    for (int row = 0; row < 6; ++row)
+        expect(target, row, row <= 1 ? ScaledColumns(8, 1.0f, 20, 64) : nothing, "mixed");
+
+    struct Case
+    {
+        const char* name;
+        float factor;
+        int x;
+    };
+    const Case cases[] = {{"wide", 300000.0f, 5}, {"wide from the left", 1234.5f, -3000}, {"huge", 3e7f, 40}};
+    for (const Case& c : cases)
+    {
+        const float factors[] = {c.factor, c.factor};
+        Page stretched(64, 6, 16);
+        ASSERT_TRUE(image.PutImageScale(&stretched.page, c.x, 0, factors, 0.0f, 1));
+        std::vector<int> columns = ScaledColumns(8, c.factor, c.x, 64);
+        for (int row = 0; row < 6; ++row)
+            expect(stretched, row, columns, c.name);
+    }
+
+    // Past what a row can count, the stretched row stands still at its first column.
+    const float overflowing[] = {3e38f, 3e38f};
+    Page stretched(64, 6, 16);
+    ASSERT_TRUE(image.PutImageScale(&stretched.page, INT_MIN, 0, overflowing, 0.0f, 1));
+    for (int row = 0; row < 6; ++row)
+        expect(stretched, row, std::vector<int>(64, 0), "overflowing");
+}
+
 // Places at the ends of the int range show nothing, with or without the
 // page's origin, and leave page and image as they were.
 TEST(ImageDrawTest, FarPlacesShowNothing)

@@ -1,6 +1,7 @@
 // The gameplay state's cost per frame on level 5 with 40 more humans: its
 // update (world, actors, rules, the fixed steps of the spawner) and its
-// drawing to a renderer that only counts the calls.
+// drawing to a renderer that only counts the calls, also under a long
+// tutor text.
 #include "Quellon2013.h"
 #include "States/CGSGame.h"
 
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -177,7 +179,7 @@ public:
         std::srand(5);
         game.LevelNumber = 4;
         game.NextLevel();
-        game.TutorText.clear();
+        game.Tutor.Clear();
         m_app.World.StartScript("s_TutorPushed = true;");
         for (int i = 0; i < ExtraHumans; ++i)
             m_app.World.SpawnObject("Human.Man", 64 + (i % 10) * 48, i < 20 ? 80 + (i / 10) * 64 : 400 + (i / 30) * 64);
@@ -251,4 +253,25 @@ void BM_GameDisplay(benchmark::State& state)
     state.counters["calls/display"] = double(renderer.calls) / double(state.iterations());
 }
 BENCHMARK(BM_GameDisplay)->MinTime(2.0);
+
+// The gameplay screen under a tutor text that a script set: 0 words and 1
+// line feeds of the most a script may set, 2 five megabytes of words, which
+// the script function cuts.
+void BM_TutorDisplay(benchmark::State& state)
+{
+    Level5 level;
+    std::string text;
+    const size_t length = state.range(0) == 2 ? size_t(5) << 20 : CGSGame::ScriptTextLimit;
+    while (text.size() < length)
+        text += state.range(0) == 1 ? "\n" : "word ";
+    JREngine& world = Quellon2013::Instance()->World;
+    world.SetGlobalString("text", text);
+    world.DoString("TutorText(text)");
+    CountingRenderer renderer;
+    for (auto _ : state)
+        level.game.Display(&renderer);
+    state.counters["displays/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["lines"] = double(level.game.Tutor.Lines().size());
+}
+BENCHMARK(BM_TutorDisplay)->Arg(0)->Arg(1)->Arg(2)->MinTime(1.0);
 }

@@ -42,6 +42,19 @@ void JREngine::StartScript(const std::string& snippet, const char* origin)
     StartCodeThread(snippet, std::string(), origin);
 }
 
+void JREngine::RestartScripts()
+{
+    if (m_busy > 0 || m_loading)
+    {
+        DebugLogError("JREngine::RestartScripts: refused while the world walks or loads");
+        return;
+    }
+    Close();
+    Init();
+    RegisterClasses();
+    LuaScriptMap::SetGlobal(*this, &m_map, "Map");
+}
+
 void JREngine::RunPropertyScript(const std::string& key)
 {
     auto property = m_map.Properties().find(key);

@@ -55,6 +55,10 @@ public:
     void StartScript(const std::string& snippet, const char* origin = "Snippet");
     void RunPropertyScript(const std::string& key);
     void UpdateScripts(float seconds) { UpdateThreads(seconds); }
+    // A fresh script state with the world's classes and "Map": no thread,
+    // global or memory of the scripts before is left. Refused, with a log
+    // line, while the engine walks its lists or loads.
+    void RestartScripts();
 
     void SetObjectFactory(const ObjectFactory& factory);
     // The map raises its events through the engine, which holds back those

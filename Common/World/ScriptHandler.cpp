@@ -4,6 +4,11 @@
 
 ScriptHandler::ScriptHandler()
 {
+    RegisterClasses();
+}
+
+void ScriptHandler::RegisterClasses()
+{
     LuaScriptMap::Register(*this);
     LuaScriptLayer::Register(*this);
 }

@@ -8,4 +8,7 @@ class ScriptHandler : public CLuaInstance
 public:
     ScriptHandler();
     ~ScriptHandler() override = default;
+
+protected:
+    void RegisterClasses();
 };

@@ -1,9 +1,10 @@
--- Run once when the game starts; every level's scripts use it.
+-- Run in the fresh script state of every level, before the level loads;
+-- every level's scripts use it.
 --
--- Script threads outlive a level load, so each level's "OnLoad" opens a
--- new generation with LevelStart and hands it to the helpers below: a
--- thread of a level that has been left ends at its next wait instead of
--- acting on the level that followed.
+-- Script threads outlive a map that a warp loads, so each level's "OnLoad"
+-- opens a new generation with LevelStart and hands it to the helpers
+-- below: a thread of a map that has been left ends at its next wait
+-- instead of acting on the map that followed.
 
 s_Generation = 0
 s_TutorPushed = false

@@ -10,6 +10,7 @@
 #include "App/VSound.h"
 #include "Data/EventQueue.h"
 #include "Util/AppPath.h"
+#include "Util/FileFunctions.h"
 #include "Util/FormatString.h"
 #include "Util/TempPrintf.h"
 #include "World/JREngine.h"
@@ -61,6 +62,16 @@ void StopTrample(Quellon2013& application)
     if (VSound* sound = application.SoundService())
         sound->Stop(application.Sound("Trample"));
 }
+
+std::string LevelName(int32_t number)
+{
+    return (FormatString::Create("level%1%") % number).Result();
+}
+
+std::string LevelPath(const std::string& name)
+{
+    return AppPathString("data/%s.dat", name.c_str());
+}
 }
 
 CGSGame::CGSGame() = default;
@@ -91,12 +102,9 @@ void CGSGame::Init()
         return;
     application->NextMusic = "ingame.ogg";
     g_game = this;
-    JREngine& world = application->World;
-    InstallHooks(world, this);
-    RegisterScriptFunctions(world);
-    world.DoFile(AppPath("data\\general.lua"));
-    LevelNumber = 0;
-    NextLevel();
+    InstallHooks(application->World, this);
+    LevelNumber = 1;
+    LoadLevel(LevelName(LevelNumber));
 }
 
 void CGSGame::Exit()
@@ -129,46 +137,83 @@ void CGSGame::InstallHooks(JREngine& world, CGSGame* game)
     world.SetTileMoveHandler(MakeDelegate<&CGSGame::OnTileMove>(game));
 }
 
+void CGSGame::ResetLevel(Quellon2013& application)
+{
+    StopTrample(application);
+    Goal = Saved = PteroMaximum = HumansKilled = HumansCreated = 0;
+    Won = Failed = LoadFailed = Shake = false;
+    FacingRight = true;
+    Pteros.clear();
+    FailReason.clear();
+    Raptor = nullptr;
+}
+
 void CGSGame::LoadLevel(const std::string& name)
 {
     Quellon2013* application = Quellon2013::Instance();
     if (!application)
         return;
-    StopTrample(*application);
-    Goal = Saved = PteroMaximum = HumansKilled = HumansCreated = 0;
-    Won = Failed = Shake = false;
-    FacingRight = true;
-    Pteros.clear();
-    FailReason.clear();
-    Raptor = nullptr;
+    ResetLevel(*application);
 
+    // Each level's scripts start afresh: nothing an earlier level's scripts
+    // left behind runs on or holds script memory.
     JREngine& world = application->World;
-    world.LoadMap(AppPathString("data/%s.dat", name.c_str()), "Main", "Player");
+    world.RestartScripts();
+    RegisterScriptFunctions(world);
+    world.DoFile(AppPath("data\\general.lua"));
+    const std::string path = LevelPath(name);
+    const bool exists = Win::Util::FileExists(path);
+    world.LoadMap(path, "Main", "Player");
     QZ::Gamebase::LayerObject* found = world.Map().FindObject("Main", "Raptor");
     Raptor = found ? dynamic_cast<DObject*>(found->AsGameObject()) : nullptr;
+    if (!Raptor)
+    {
+        FailLoad(*application, exists ? "The level file is damaged" : "The level file is missing");
+        return;
+    }
     RoarCoolDown = 0;
     LastMoveDirection = 8;
-    if (Raptor)
-        world.RegisterEventHandler(Raptor, ObjectEventKind::AboutToBeDeleted,
-                                   MakeDelegate<&CGSGame::OnRaptorRemoved>(this));
+    world.RegisterEventHandler(Raptor, ObjectEventKind::AboutToBeDeleted,
+                               MakeDelegate<&CGSGame::OnRaptorRemoved>(this));
     world.ActivateAllSections(true);
     if (Shake)
     {
         if (VSound* sound = application->SoundService())
             sound->PlayLooped(application->Sound("Trample"));
     }
-    if (!Raptor)
-    {
-        EventQueue::Instance().QueueEvent("App.ChangeState", "GSDone", 0, 0, 0, 0);
-        return;
-    }
     GameLog("Level %d loaded goal %d humans %d", LevelNumber, Goal, HumansCreated);
+}
+
+void CGSGame::FailLoad(Quellon2013& application, const std::string& reason)
+{
+    // Nothing of the level runs under its banner.
+    ResetLevel(application);
+    application.World.ClearObjects();
+    application.World.KillAllThreads();
+    Tutor.Clear();
+    LoadFailed = true;
+    FailReason = reason;
+    StartBanner();
+    GameLog("Level %d not loaded: %s", LevelNumber, reason.c_str());
 }
 
 void CGSGame::NextLevel()
 {
+    Quellon2013* application = Quellon2013::Instance();
+    if (!application)
+        return;
     ++LevelNumber;
-    LoadLevel((FormatString::Create("level%1%") % LevelNumber).Result());
+    const std::string name = LevelName(LevelNumber);
+    // The first number without a level file after a level is the end.
+    if (!Win::Util::FileExists(LevelPath(name)))
+    {
+        ResetLevel(*application);
+        application->World.Clear();
+        application->World.KillAllThreads();
+        EventQueue::Instance().QueueEvent("App.ChangeState", "GSDone", 0, 0, 0, 0);
+        return;
+    }
+    LoadLevel(name);
 }
 
 Point CGSGame::DirectionVector(uint32_t direction)
@@ -231,17 +276,17 @@ void CGSGame::Update(float seconds)
         return;
     }
     JREngine& world = application->World;
-    if (!TutorText.empty())
+    if (!Tutor.Empty())
     {
         if (RoarPressed(input))
         {
-            TutorText.clear();
+            Tutor.Clear();
             world.StartScript("s_TutorPushed = true;");
         }
         world.UpdateScripts(seconds);
         return;
     }
-    if (Won || Failed)
+    if (Won || Failed || LoadFailed)
     {
         RunBanner(seconds, input);
         return;
@@ -264,12 +309,17 @@ void CGSGame::Update(float seconds)
 void CGSGame::RunBanner(float seconds, Vantor::VInput* input)
 {
     BannerChain.Update(BannerPosition, seconds);
-    if (BannerChain.IsDone(BannerPosition) || RoarPressed(input))
-    {
-        // A failed level is played again; won is tested first.
-        if (!Won)
-            --LevelNumber;
+    if (!BannerChain.IsDone(BannerPosition) && !RoarPressed(input))
+        return;
+    // Won is tested first; a failed level is played again.
+    if (Won)
         NextLevel();
+    else if (Failed)
+        LoadLevel(LevelName(LevelNumber));
+    else
+    {
+        LoadFailed = false;
+        EventQueue::Instance().QueueEvent("App.ChangeState", "GSMenu", 0, 0, 0, 0);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "States/GameStateBase.h"
+#include "States/TutorBox.h"
 
 #include "Math/Chain.h"
 #include "Util/Point.h"
@@ -15,6 +16,7 @@ class CVFrameApp;
 class DObject;
 class JREngine;
 class Ptero;
+class Quellon2013;
 class VFont;
 class VRenderer;
 struct ObjectEvent;
@@ -35,7 +37,9 @@ class VInput;
 // game's rules into the world's hooks, steers the raptor, decides when a
 // level is won or failed and offers "MapGoal", "TutorText", "MapShake" and
 // "Ptero" to the level scripts. Levels are "data/level<N>.dat" from 1 on;
-// the first number without a level file or without a raptor ends the game.
+// the first number after level 1 without a level file ends the game. A
+// level that cannot be loaded (no file, or no raptor in it) shows its
+// banner and returns to the title menu.
 // It needs no state stack: without a manager it is never covered.
 class CGSGame : public GameStateBase
 {
@@ -49,6 +53,8 @@ public:
     static constexpr int32_t ScreamSpeed = 250;
     static constexpr int32_t ScreamRise = 20;
     static constexpr int32_t KeyN = 49;
+    // Texts from scripts are cut to this many bytes, more than a box shows.
+    static constexpr size_t ScriptTextLimit = 4096;
     // Key binding actions.
     enum Action : int32_t
     {
@@ -75,10 +81,10 @@ public:
     // The running gameplay state (set by Init, cleared by Exit), or null.
     static CGSGame* Game();
 
-    // Loads "data/<name>.dat" and prepares the level; without a raptor the
-    // final screen is requested.
+    // Loads "data/<name>.dat" with fresh scripts and prepares the level;
+    // without a raptor the level is not loaded.
     void LoadLevel(const std::string& name);
-    // Level number + 1, then that level.
+    // Level number + 1, then that level, or the final screen past the last.
     void NextLevel();
     // The step of direction bits: 8 (1, 0), 9 (1, -1), 1 (0, -1), 5 (-1, -1),
     // 4 (-1, 0), 6 (-1, 1), 2 (0, 1), 10 (1, 1); any other (0, 0).
@@ -120,13 +126,16 @@ public:
     int32_t PteroMaximum = 0;
     int32_t HumansCreated = 0;
     int32_t HumansKilled = 0;
-    // The tutor box is shown while it is not empty.
-    std::string TutorText;
+    // The tutor box is shown while its text is not empty.
+    TutorBox Tutor;
     // The banner's top edge over time, and where it stands.
     math::Iterator::Chain BannerChain;
     math::Iterator::Chain::Position BannerPosition;
     bool Won = false;
     bool Failed = false;
+    // The level could not be loaded; its banner leads to the title menu.
+    bool LoadFailed = false;
+    // Why the level failed or could not be loaded.
     std::string FailReason;
     // 0 before the first level.
     int32_t LevelNumber = 0;
@@ -140,7 +149,12 @@ private:
     // Binds the world's hooks to the game; null empties them.
     static void InstallHooks(JREngine& world, CGSGame* game);
     void PlayQueuedSounds();
-    // Advances the banner; at its end or on the roar key the next level.
+    // Clears what a level set, before the next one loads.
+    void ResetLevel(Quellon2013& application);
+    // Ends what the level started and shows why it was not loaded.
+    void FailLoad(Quellon2013& application, const std::string& reason);
+    // Advances the banner; at its end or on the roar key the next level, the
+    // same level again after a fail, or the title menu.
     void RunBanner(float seconds, Vantor::VInput* input);
     void SteerRaptor(JREngine& world, Vantor::VInput* input, float seconds);
     void Roar(JREngine& world);

@@ -1,6 +1,5 @@
 #include "States/CGSGame.h"
 #include "States/CGSGameDrawing.h"
-#include "States/WrapText.h"
 
 #include "Quellon2013.h"
 
@@ -45,24 +44,26 @@ void DrawBannerLine(VRenderer& renderer, VFont* font, int64_t y, const char* tex
 void CGSGame::DisplayTutor(VRenderer* renderer, VFont* font)
 {
     Quellon2013* application = Quellon2013::Instance();
-    if (!renderer || !application || TutorText.empty())
+    if (!renderer || !application || Tutor.Empty())
         return;
-    Rect box(Point(200, 200), Point(400, 200));
-    std::vector<std::string> lines;
-    WrapText(font, TutorText, box, lines, 0);
+    const std::vector<std::string>& lines = Tutor.Lines();
     const int64_t lineHeight = font ? font->LineHeight(0) : 0;
+    const int64_t height = int64_t(lines.size()) * lineHeight;
     // A box higher than the screen keeps its top edge on it; its last lines
-    // run off the bottom.
-    const int32_t top = std::max((renderer->Height() - box.Height()) / 2, 80);
+    // run off the bottom and are not drawn.
+    const int64_t bottom = renderer->Height();
+    const int64_t top = std::max<int64_t>((bottom - height) / 2, 80);
     renderer->SetTexture(0, nullptr);
-    renderer->FillBox(190, top - 80, 420, box.Height() + 90, BoxColour, 0, 0, 0, 0.0f);
+    renderer->FillBox(190, top - 80, 420, int(std::min<int64_t>(height + 90, INT32_MAX)), BoxColour, 0, 0, 0, 0.0f);
     renderer->DrawSection(530, top - 70, application->Section("Tutor.Talk.1"), 0xFFFFFFFF, -1, -1, -1, 0.0f);
-    for (size_t i = 0; i < lines.size(); ++i)
+    for (size_t i = 0; i < lines.size() && top + int64_t(i) * lineHeight < bottom; ++i)
         renderer->DrawText(font, 200, top + int64_t(i) * lineHeight, lines[i].c_str(), TextColour, 0.0f);
     // On the last line, which the line feeds of "TutorText" leave empty.
+    const int64_t hintTop = top + int64_t(lines.size() - 1) * lineHeight;
+    if (hintTop >= bottom)
+        return;
     const std::string hint = "Press " + RoarKeyName(*application);
-    renderer->DrawText(font, 600 - Measure(font, hint.c_str()), top + int64_t(lines.size() - 1) * lineHeight,
-                       hint.c_str(), HintColour, 0.0f);
+    renderer->DrawText(font, 600 - Measure(font, hint.c_str()), hintTop, hint.c_str(), HintColour, 0.0f);
 }
 
 void CGSGame::DisplayBanners(VRenderer* renderer, VFont* font)
@@ -75,11 +76,11 @@ void CGSGame::DisplayBanners(VRenderer* renderer, VFont* font)
         DrawBanner(*renderer, y);
         DrawBannerLine(*renderer, font, int64_t(y) + 30, "WELL DONE");
     }
-    if (Failed)
+    if (Failed || LoadFailed)
     {
         const int32_t y = int32_t(BannerChain.Value(BannerPosition));
         DrawBanner(*renderer, y);
-        DrawBannerLine(*renderer, font, int64_t(y) + 17, "YOU FAILED");
+        DrawBannerLine(*renderer, font, int64_t(y) + 17, Failed ? "YOU FAILED" : "LEVEL NOT LOADED");
         DrawBannerLine(*renderer, font, int64_t(y) + 47, FailReason.c_str());
     }
 }

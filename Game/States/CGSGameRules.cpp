@@ -181,7 +181,7 @@ void CGSGame::OnGoalTrigger(QZ::Gamebase::LayerObject* object, const TriggerArea
     ++Saved;
     QueueSound("Human.Saved");
     GameLog("Level %d saved %d/%d", LevelNumber, Saved, Goal);
-    if (Saved == Goal)
+    if (!Won && Saved >= Goal)
     {
         StartBanner();
         Won = true;

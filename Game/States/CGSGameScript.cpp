@@ -1,11 +1,15 @@
 #include "States/CGSGame.h"
 
+#include "GameLog.h"
+#include "Quellon2013.h"
+
 #include "World/CLuaInstance.h"
 
 #include <lua.hpp>
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 // The functions the level scripts call. Each acts on the running gameplay
 // state, does nothing without one, and takes all its arguments off the stack.
@@ -23,6 +27,23 @@ bool CountArgument(lua_State* L, int32_t& count)
         count = INT32_MAX;
     else
         count = static_cast<int32_t>(value);
+    return true;
+}
+
+// The only argument as a text, cut to the limit with a log line; false for
+// anything else.
+bool TextArgument(lua_State* L, std::string& text)
+{
+    if (lua_gettop(L) != 1 || lua_type(L, 1) != LUA_TSTRING)
+        return false;
+    size_t length = 0;
+    const char* value = lua_tolstring(L, 1, &length);
+    if (length > CGSGame::ScriptTextLimit)
+    {
+        GameLog("Script text of %zu bytes cut to %zu", length, CGSGame::ScriptTextLimit);
+        length = CGSGame::ScriptTextLimit;
+    }
+    text.assign(value, length);
     return true;
 }
 
@@ -53,13 +74,10 @@ int ScriptMapShake(lua_State* L)
 int ScriptTutorText(lua_State* L)
 {
     CGSGame* game = CGSGame::Game();
-    if (game && lua_gettop(L) == 1 && lua_type(L, 1) == LUA_TSTRING)
-    {
-        size_t length = 0;
-        const char* text = lua_tolstring(L, 1, &length);
-        game->TutorText.assign(text, length);
-        game->TutorText += "\n\n\n";
-    }
+    Quellon2013* application = Quellon2013::Instance();
+    std::string text;
+    if (game && application && TextArgument(L, text))
+        game->Tutor.Set(application->Font("GUI"), text + "\n\n\n");
     return Finish(L);
 }
 }

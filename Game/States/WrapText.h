@@ -13,5 +13,8 @@ class VFont;
 // where the width is reached, its letter there starting the next line. A
 // line holds at least one character. The rectangle then takes the widest
 // line's width and the lines' height: their number times the line height,
-// or the font's when it is 0. Without a font every text measures 0.
+// or the font's when it is 0. Without a font every text measures 0. A
+// text's width is the sum of its characters' widths, as the renderer's
+// fonts measure it: each character is measured once, so the time is linear
+// in the text's length.
 void WrapText(VFont* font, const std::string& text, Rect& rect, std::vector<std::string>& lines, int32_t lineHeight);

@@ -260,4 +260,6 @@ TEST_F(ContentTest, GuiDocumentAndTextDatabase)
     EXPECT_TRUE(table->HasColumn(7));
     EXPECT_EQ(table->GetText(1, 9), "Start Game");
     EXPECT_EQ(table->GetText(5, 7), "Taste dr\xFC" "cken");
+    EXPECT_EQ(table->GetText(8, 9), "Level not loaded");
+    EXPECT_EQ(table->GetText(8, 7), "Level nicht geladen");
 }

@@ -64,7 +64,7 @@ TEST_F(GameDrawingHudTest, TheBottomBarCountsZeroOfZeroBeforeTheGoalIsSet)
 TEST_F(GameDrawingHudTest, TheTutorBoxIsCentredWithThePortraitAndTheKeyHintOnItsLastLine)
 {
     app->SetKeyBinding(CGSGame::RoarAction, 57);
-    game.TutorText = "abc\n\n\n";
+    game.Tutor.Set(app->Font("GUI"), "abc\n\n\n");
     // Three lines of 20: top (600 - 60) / 2; "Press Key57" is 110 wide.
     const Calls box = {"blend 6",
                        "texture 0,0",
@@ -94,13 +94,37 @@ TEST_F(GameDrawingHudTest, TheTutorBoxIsCentredWithThePortraitAndTheKeyHintOnIts
 
 TEST_F(GameDrawingHudTest, ATutorBoxHigherThanTheScreenKeepsItsTopOnIt)
 {
-    game.TutorText.clear();
+    std::string text;
     for (int i = 0; i < 40; ++i)
-        game.TutorText += "line\n";
+        text += "line\n";
+    game.Tutor.Set(app->Font("GUI"), text);
     const Calls hud = Hud();
     EXPECT_EQ(hud[2], "fill 190,0,420,890,#FF316783");
     EXPECT_EQ(hud[3], "draw 530,10");
     EXPECT_EQ(hud[4], "text 200,80,'line',#FFFFFFFF");
+}
+
+TEST_F(GameDrawingHudTest, TheTutorBoxDrawsTheLinesWrappedWhenSetAndOnlyThoseOnTheScreen)
+{
+    // 3,000 lines of two words each: the box starts at 80 and the 26 lines
+    // above 600 are drawn; the hint's line is far below.
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += "one two ";
+    game.Tutor.Set(app->Font("GUI"), text);
+    ASSERT_EQ(game.Tutor.Lines().size(), 600u);
+    ASSERT_EQ(game.Tutor.Lines()[0], "one two one two one two one two one two");
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        font.measured = 0;
+        const Calls hud = Hud();
+        EXPECT_EQ(font.measured, 0u) << "nothing is wrapped again";
+        EXPECT_EQ(hud[2], "fill 190,0,420,12090,#FF316783");
+        EXPECT_EQ(std::count_if(hud.begin(), hud.end(), [](const std::string& call) { return call.rfind("text 200,", 0) == 0; }),
+                  26);
+        EXPECT_EQ(hud[29], "text 200,580,'one two one two one two one two one two',#FFFFFFFF");
+        EXPECT_EQ(hud[30], "texture 0,0");
+    }
 }
 
 TEST_F(GameDrawingHudTest, TheBannersComeDownStayAndCentreTheirLines)

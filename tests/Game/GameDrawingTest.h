@@ -33,12 +33,20 @@ public:
     std::vector<ObjectEvent> events;
 };
 
-// Every text 10 pixels per character, lines 20 high.
+// Every text 10 pixels per character, lines 20 high; counts the characters
+// it measured.
 class FixedFont : public VFont
 {
 public:
-    int TextWidth(const char* text) override { return 10 * int(std::strlen(text)); }
+    int TextWidth(const char* text) override
+    {
+        const size_t length = std::strlen(text);
+        measured += length;
+        return 10 * int(length);
+    }
     int LineHeight(int) override { return 20; }
+
+    size_t measured = 0;
 };
 
 // Records the debug frames as "frame X,Y,W,H,#AARRGGBB" too.

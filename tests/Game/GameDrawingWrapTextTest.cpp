@@ -62,3 +62,46 @@ TEST(GameDrawingWrapTextTest, WithoutAFontEveryTextMeasuresNothing)
     EXPECT_EQ(lines, (Lines{"a long line of words", "and another"}));
     EXPECT_EQ(rect, Rect(0, 0, 0, 0));
 }
+
+namespace
+{
+struct LongCase
+{
+    const char* name;
+    std::string text;
+    Lines lines;
+};
+
+std::string Repeat(const std::string& part, size_t count, const std::string& between = "")
+{
+    std::string text;
+    for (size_t i = 0; i < count; ++i)
+        text += (i ? between : "") + part;
+    return text;
+}
+}
+
+TEST(GameDrawingWrapTextTest, LongTextsAreMeasuredAboutOnceACharacter)
+{
+    // 400 pixels hold 39 characters: eight words of four and their blanks.
+    const std::string eight = Repeat("abcd", 8, " ");
+    const LongCase cases[] = {
+        {"words", Repeat("abcd", 8000, " "), Lines(1000, eight)},
+        {"one word", std::string(100000, 'x'), Lines(2500, std::string(40, 'x'))},
+        {"line feeds", std::string(100000, '\n'), Lines(100000, "")},
+        {"backslash n", Repeat("\\n", 50000), Lines(50000, "")},
+        {"words on lines", Repeat("ab cd\n", 20000), Lines(20000, "ab cd")},
+    };
+    for (const LongCase& row : cases)
+    {
+        SCOPED_TRACE(row.name);
+        FixedFont font;
+        Rect rect(Point(0, 0), Point(400, 0));
+        Lines lines;
+        WrapText(&font, row.text, rect, lines, 0);
+        EXPECT_EQ(lines.size(), row.lines.size());
+        EXPECT_TRUE(lines == row.lines);
+        EXPECT_EQ(rect.Height(), int32_t(row.lines.size() * 20));
+        EXPECT_LE(font.measured, 2 * row.text.size());
+    }
+}

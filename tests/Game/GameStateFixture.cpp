@@ -125,7 +125,7 @@ void GameStateTest::SetUp()
     // Level 1's tutor waits no longer and its text goes: the tests play
     // levels of their own.
     app->World.KillAllThreads();
-    game.TutorText.clear();
+    game.Tutor.Clear();
     TakeRequests();
     log.lines.clear();
 }

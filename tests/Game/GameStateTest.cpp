@@ -1,7 +1,9 @@
 // The gameplay state's phases, run frame by frame with scripted keys at a
 // fixed frame time and a seeded rand; the level sequence; the script
 // functions; the clone and the registration.
+#include "FileBytes.h"
 #include "GameStateFixture.h"
+#include "RecordingRenderer.h"
 
 #include "Actors/DObject.h"
 #include "Actors/Human.h"
@@ -10,8 +12,10 @@
 #include "World/JREngine.h"
 #include "World/ObjectEvent.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,7 +74,7 @@ TEST_F(GameStatePhasesTest, TutorThenPlayingWithTheRaptorAndItsRoar)
     const float dt = 1.0f / 64;
     Play("phases", Field("MapGoal(1) TutorText('Hello')"));
     ASSERT_TRUE(game.Raptor);
-    EXPECT_EQ(game.TutorText, "Hello\n\n\n");
+    EXPECT_EQ(game.Tutor.Text(), "Hello\n\n\n");
     GameObject* mammoth = Only("Mammoth.D");
     const Point mammothStart = mammoth->position;
 
@@ -82,7 +86,7 @@ TEST_F(GameStatePhasesTest, TutorThenPlayingWithTheRaptorAndItsRoar)
     EXPECT_EQ(mammoth->position, mammothStart);
     EXPECT_EQ(LuaText("s_TutorPushed"), "false");
     RunFrames(1, dt);
-    EXPECT_EQ(game.TutorText, "");
+    EXPECT_EQ(game.Tutor.Text(), "");
     EXPECT_EQ(LuaText("s_TutorPushed"), "true");
     EXPECT_EQ(game.Raptor->position, Point(100, 300));
 
@@ -264,8 +268,8 @@ TEST_F(GameStatePhasesTest, WithoutInputKeysDoNothing)
     app->SetStandInServices(&services);
     Play("noinput", Field("MapGoal(1) TutorText('Stay')"));
     RunFrames(20);
-    EXPECT_EQ(game.TutorText, "Stay\n\n\n");
-    game.TutorText.clear();
+    EXPECT_EQ(game.Tutor.Text(), "Stay\n\n\n");
+    game.Tutor.Clear();
     RunFrames(20);
     EXPECT_EQ(game.Raptor->position, Point(100, 300));
     EXPECT_EQ(game.Raptor->imageName, "Raptor.Run.R.1");
@@ -275,24 +279,131 @@ TEST_F(GameStatePhasesTest, WithoutInputKeysDoNothing)
     EXPECT_FALSE(game.Failed);
 }
 
-TEST_F(GameStatePhasesTest, ALevelWithoutRaptorEndsTheGame)
+TEST_F(GameStatePhasesTest, ALevelThatCannotBeLoadedSaysSoAndReturnsToTheMenu)
 {
-    TestLevel level = Field();
-    level.objects.erase(level.objects.begin());
-    Play("over", level);
-    EXPECT_EQ(game.Raptor, nullptr);
-    EXPECT_EQ(TakeRequests(), std::vector<std::string>{"App.ChangeState GSDone"});
-    // The world runs on without a raptor until the change takes effect.
-    script.HoldKey(Right, 0, 10);
-    script.TapKey(Roar, 5);
+    TestLevel refused = Field("MapGoal(1) MapShake() TutorText('Hi') CreateThread('Stay')");
+    refused.objects[0].x = JREngine::PositionLimit + 1;
+    TestLevel without = Field("MapGoal(1)");
+    without.objects.erase(without.objects.begin());
+    // The level file cut to 300 bytes, within the first layer.
+    const std::string cut = WriteLevel("cut", Field());
+    {
+        const ByteBuffer bytes = ReadFileBytes(written.back());
+        FILE* file = std::fopen(written.back().c_str(), "wb");
+        ASSERT_TRUE(file);
+        std::fwrite(bytes.Data(), 1, 300, file);
+        std::fclose(file);
+    }
+    const struct
+    {
+        std::string name;
+        const char* reason;
+        bool byKey;
+    } cases[] = {
+        {"test-missing", "The level file is missing", true},
+        {cut, "The level file is damaged", false},
+        {WriteLevel("refused", refused), "The level file is damaged", true},
+        {WriteLevel("without", without), "The level file is damaged", false},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        log.lines.clear();
+        World().DoString("function Stay() while true do coroutine.yield(1) end end");
+        game.LoadLevel(test.name);
+        EXPECT_TRUE(game.LoadFailed);
+        EXPECT_EQ(game.Raptor, nullptr);
+        EXPECT_EQ(log.lines, std::vector<std::string>{std::string("Level 1 not loaded: ") + test.reason});
+        EXPECT_TRUE(TakeRequests().empty()) << "not the final screen";
+        // Nothing of the level runs under the banner.
+        EXPECT_EQ(World().ThreadCount(), 0);
+        EXPECT_TRUE(World().Objects().begin() == World().Objects().end());
+        EXPECT_TRUE(game.Tutor.Empty());
+        EXPECT_FALSE(game.Shake);
+
+        RecordingRenderer renderer;
+        RunFrames(60);
+        game.Display(&renderer);
+        EXPECT_NE(std::find(renderer.calls.begin(), renderer.calls.end(), "text 400,277,'LEVEL NOT LOADED',#FFFFFFFF"),
+                  renderer.calls.end());
+        EXPECT_NE(std::find(renderer.calls.begin(), renderer.calls.end(),
+                            std::string("text 400,307,'") + test.reason + "',#FFFFFFFF"),
+                  renderer.calls.end());
+        // The roar key or the banner's end: the title menu, once.
+        if (test.byKey)
+            script.TapKey(Roar, frame);
+        RunFrames(test.byKey ? 1 : 11 * 60);
+        EXPECT_EQ(TakeRequests(), std::vector<std::string>{"App.ChangeState GSMenu"});
+        EXPECT_FALSE(game.LoadFailed);
+        RunFrames(5);
+        EXPECT_TRUE(TakeRequests().empty());
+    }
+}
+
+TEST_F(GameStatePhasesTest, ALevelStartsWithNothingOfTheLevelBefore)
+{
+    Play("plain", Field());
+    const size_t plain = World().MemoryInUse();
+    // A level whose threads each start their successor every frame and
+    // grow a global table of megabytes.
+    Play("hoard", Field("local s = 'x' for i = 1, 20 do s = s .. s end hoard = {s, s .. 'a', s .. 'b', s .. 'c'} "
+                        "function Grow() hoard[#hoard + 1] = {} end "
+                        "function A() Grow() coroutine.yield(1) CreateThread('A2') end "
+                        "function A2() Grow() coroutine.yield(1) CreateThread('A') end "
+                        "CreateThread('A')"));
     RunFrames(10);
-    EXPECT_TRUE(ObjectsNamed("Scream").empty());
+    ASSERT_GT(World().ThreadCount(), 0);
+    ASSERT_GT(World().MemoryInUse(), plain + (size_t(4) << 20));
+    EXPECT_GT(std::stoi(LuaText("#hoard")), 14);
+
+    game.Won = true;
+    script.TapKey(Roar, frame);
+    RunFrames(1);
+    ASSERT_EQ(game.LevelNumber, 2);
+    EXPECT_FALSE(World().ThreadExists("A") || World().ThreadExists("A2"));
+    EXPECT_EQ(LuaText("hoard"), "nil");
+    // The frame's spent budget holds the new level's "OnLoad" to the next.
+    Play("next", Field("MapGoal(1)"));
+    RunFrames(1);
+    EXPECT_EQ(World().ThreadCount(), 0);
+    EXPECT_EQ(LuaText("hoard"), "nil");
+    EXPECT_LT(World().MemoryInUse(), plain + (size_t(64) << 10));
+    EXPECT_EQ(game.Goal, 1);
+    RunFrames(10);
+    EXPECT_EQ(World().ThreadCount(), 0);
+    game.OnGoalTrigger(Only("Human.Man"), World().Map().TriggerAreas().at(1), "");
+    EXPECT_TRUE(game.Won);
+}
+
+TEST_F(GameStatePhasesTest, AGoalReachedOrPassedWinsOnce)
+{
+    // A goal of 0 (a script that never set it) is passed by the first save;
+    // two saves in one frame win once.
+    for (const char* onLoad : {"MapGoal(0)", "MapGoal(1)"})
+    {
+        SCOPED_TRACE(onLoad);
+        TestLevel level = Field(onLoad);
+        level.objects.push_back({"Human.Man", 450, 500});
+        Play("goal", level);
+        log.lines.clear();
+        const std::vector<GameObject*> humans = ObjectsNamed("Human.Man");
+        ASSERT_EQ(humans.size(), 2u);
+        game.OnGoalTrigger(humans[0], World().Map().TriggerAreas().at(1), "");
+        EXPECT_TRUE(game.Won);
+        game.BannerChain.Update(game.BannerPosition, 0.25f);
+        const float banner = game.BannerChain.Value(game.BannerPosition);
+        game.OnGoalTrigger(humans[1], World().Map().TriggerAreas().at(1), "");
+        EXPECT_EQ(game.Saved, 2);
+        EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "Level 1 won"), 1);
+        EXPECT_FLOAT_EQ(game.BannerChain.Value(game.BannerPosition), banner);
+    }
 }
 
 TEST_F(GameStatePhasesTest, ThePterodactylsSpawnAtTwoFixedUpdatesPerStep)
 {
-    // Nothing on the ground they could kill, so the world never stops.
+    // Nothing they could kill on their paths, so the world never stops.
     TestLevel level;
+    level.objects = {{"Raptor", 5000, 5000}};
     level.onLoad = "Ptero(1)";
     Play("sky", level);
     ASSERT_EQ(game.PteroMaximum, 1);
@@ -320,7 +431,7 @@ TEST_F(GameStateTest, TheLevelSequenceEndsAtTheFirstMissingLevel)
     EXPECT_TRUE(TakeRequests().empty());
     ASSERT_FALSE(log.lines.empty());
     EXPECT_EQ(log.lines.back().rfind("Level 5 loaded goal ", 0), 0u) << log.lines.back();
-    game.TutorText.clear();
+    game.Tutor.Clear();
     game.Won = true;
     script.TapKey(Roar, 0);
     RunFrames(1);
@@ -369,7 +480,7 @@ TEST_F(GameStateTest, TheCloneHasNoScreenNorManagerAndIsRegistered)
     IGameStateManager manager;
     game.Manager = &manager;
     game.Goal = 4;
-    game.TutorText = "text";
+    game.Tutor.Set(nullptr, "text");
     std::unique_ptr<ICloneAble> clone(game.Clone());
     game.Manager = nullptr;
     auto* copy = dynamic_cast<CGSGame*>(clone.get());
@@ -378,7 +489,7 @@ TEST_F(GameStateTest, TheCloneHasNoScreenNorManagerAndIsRegistered)
     EXPECT_EQ(copy->Manager, nullptr);
     EXPECT_EQ(copy->Screen, nullptr);
     EXPECT_EQ(copy->Goal, 4);
-    EXPECT_EQ(copy->TutorText, "text");
+    EXPECT_EQ(copy->Tutor.Text(), "text");
     EXPECT_EQ(CGSGame::Game(), &game);
     std::unique_ptr<ICloneAble> made(CCloneFactory::Instance().Create("GSGame"));
     ASSERT_TRUE(dynamic_cast<CGSGame*>(made.get()));
@@ -435,15 +546,42 @@ TEST_F(GameStateTest, ScriptFunctionsTakeExactlyTheirArgumentsAndClampNumbers)
     {
         game.Goal = 3;
         game.PteroMaximum = 3;
-        game.TutorText = "before";
+        game.Tutor.Set(nullptr, "before");
         game.Shake = false;
         ASSERT_TRUE(World().DoString(std::string("results = select('#', ") + test.call + ")")) << test.call;
         EXPECT_EQ(World().GetGlobalString("results"), "0") << test.call;
         EXPECT_EQ(game.Goal, test.goal) << test.call;
         EXPECT_EQ(game.PteroMaximum, test.pteros) << test.call;
-        EXPECT_EQ(game.TutorText, test.tutor) << test.call;
+        EXPECT_EQ(game.Tutor.Text(), test.tutor) << test.call;
         EXPECT_EQ(game.Shake, test.shake) << test.call;
     }
+}
+
+TEST_F(GameStateTest, ScriptTextsAreCutToWhatABoxShowsWithALogLine)
+{
+    const size_t limit = CGSGame::ScriptTextLimit;
+    const struct
+    {
+        size_t length;
+        bool cut;
+    } cases[] = {{0, false}, {limit - 1, false}, {limit, false}, {limit + 1, true}, {size_t(5) << 20, true}};
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.length);
+        log.lines.clear();
+        World().SetGlobalString("text", std::string(test.length, 'a'));
+        ASSERT_TRUE(World().DoString("TutorText(text)"));
+        const size_t kept = test.cut ? limit : test.length;
+        EXPECT_EQ(game.Tutor.Text(), std::string(kept, 'a') + "\n\n\n");
+        // Without a font nothing is wider than the box: the text, then the
+        // two empty lines.
+        EXPECT_EQ(game.Tutor.Lines(), (std::vector<std::string>{std::string(kept, 'a'), "", ""}));
+        const std::string line =
+            "Script text of " + std::to_string(test.length) + " bytes cut to " + std::to_string(limit);
+        EXPECT_EQ(log.Has(line), test.cut);
+        EXPECT_EQ(log.lines.size(), test.cut ? 1u : 0u);
+    }
+    EXPECT_EQ(World().StackSize(), 0);
 }
 
 TEST_F(GameStateTest, ScriptFunctionsWithoutAGameDoNothing)
@@ -454,6 +592,6 @@ TEST_F(GameStateTest, ScriptFunctionsWithoutAGameDoNothing)
         EXPECT_TRUE(World().DoString(call)) << call;
     EXPECT_EQ(game.Goal, 3);
     EXPECT_EQ(game.PteroMaximum, 0);
-    EXPECT_EQ(game.TutorText, "");
+    EXPECT_EQ(game.Tutor.Text(), "");
     EXPECT_FALSE(game.Shake);
 }

@@ -10,8 +10,8 @@
 
 // Mutants of the built level 1, each loaded by the gameplay state, played
 // for 100 updates with the raptor running and roaring, and drawn: a mutant
-// plays, or, without its raptor, ends the game by asking for the final
-// screen. Nothing may trap in the checked build.
+// plays, or, without its raptor, is not loaded: it says so and never asks
+// for the final screen. Nothing may trap in the checked build.
 namespace
 {
 const std::string GameFolder = QZ_GAME_DIR;
@@ -76,7 +76,7 @@ protected:
     }
 };
 
-TEST_F(LevelMutationTest, EveryMutantPlaysOrEndsTheGame)
+TEST_F(LevelMutationTest, EveryMutantPlaysOrIsNotLoaded)
 {
     const ByteBuffer good = ReadFile(GameFolder + "/data/level1.dat");
     ASSERT_FALSE(good.Empty());
@@ -85,7 +85,7 @@ TEST_F(LevelMutationTest, EveryMutantPlaysOrEndsTheGame)
     const int32_t roar = app->GetKeyBinding(CGSGame::RoarAction);
     RecordingRenderer renderer;
     std::mt19937 random(20261215);
-    int played = 0, ended = 0;
+    int played = 0, refused = 0;
     for (int i = 0; i < Mutants; ++i)
     {
         SCOPED_TRACE("mutant " + std::to_string(i));
@@ -101,10 +101,14 @@ TEST_F(LevelMutationTest, EveryMutantPlaysOrEndsTheGame)
         game.LoadLevel(MutantName);
         if (!game.Raptor)
         {
-            // Without a raptor the game ends: the final screen is asked for.
-            const std::vector<std::string> requests = TakeRequests();
-            EXPECT_NE(std::find(requests.begin(), requests.end(), "App.ChangeState GSDone"), requests.end());
-            ++ended;
+            EXPECT_TRUE(game.LoadFailed);
+            EXPECT_EQ(log.lines.back(),
+                      "Level " + std::to_string(game.LevelNumber) + " not loaded: The level file is damaged");
+            EXPECT_TRUE(TakeRequests().empty());
+            game.Display(&renderer);
+            renderer.calls.clear();
+            renderer.draws.clear();
+            ++refused;
             continue;
         }
         ++played;
@@ -126,6 +130,6 @@ TEST_F(LevelMutationTest, EveryMutantPlaysOrEndsTheGame)
     }
     // Both ways were taken often.
     EXPECT_GT(played, Mutants / 20);
-    EXPECT_GT(ended, Mutants / 20);
+    EXPECT_GT(refused, Mutants / 20);
 }
 }

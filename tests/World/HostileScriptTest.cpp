@@ -120,10 +120,10 @@ const Hostile HostileScripts[] = {
      BudgetLine, 1, nullptr, true},
     {"coroutine tree under pcall",
      "local c, r, w = coroutine.create, coroutine.resume, coroutine.wrap\n"
-     "local function n(d) if d == 0 then return end for i = 1, 6 do pcall(r, c(n), d - 1) pcall(w(n), d - 1) end end\n"
-     "pcall(n, 6) Overran = 1",
+     "local function n(d) if d == 0 then return end for i = 1, 2 do pcall(r, c(n), d - 1) pcall(w(n), d - 1) end end\n"
+     "pcall(n, 10) Overran = 1",
      BudgetLine, 1, nullptr, true},
-    {"coroutine after the time is out", "RawStall() coroutine.wrap(GetTime)() Overran = 1", BudgetLine, 1, nullptr, true},
+    {"coroutine after the time is out", "RawStall() coroutine.wrap(type)(1) Overran = 1", BudgetLine, 1, nullptr, true},
     {"load of a native reader", "assert(load(collectgarbage))", "string expected"},
     {"load of a text past the limit", "local s = ' ' for i = 1, 19 do s = s .. s end assert(load(s))",
      "over the limit"},

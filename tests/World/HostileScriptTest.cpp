@@ -226,6 +226,8 @@ TEST_F(HostileScriptTest, EachEndsAndLeavesTheHostUsable)
             Load(MakeLevel(8, 8));
             lua_pushcfunction(engine.State(), &RawStall);
             CLuaInstance::SetRawGlobal(engine.State(), "RawStall");
+            engine.PushNil();
+            engine.SetGlobalFromTop("Overran");
             // A new frame: the last row may have spent the budget of this one.
             engine.UpdateThreads(0);
             const size_t memory = CollectedMemory();

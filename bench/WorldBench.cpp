@@ -1,6 +1,6 @@
 // The world's per-frame cost: objects moving over a 1600 x 1200 map and
 // checking collisions after every move, trigger areas and waiting threads;
-// and a frame whose scripts are capped by their budget.
+// and frames whose scripts are capped by their budget, hostile ones too.
 #include "Data/FileStream.h"
 #include "World/GameObject.h"
 #include "World/JREngine.h"
@@ -184,6 +184,57 @@ void CappedScripts(benchmark::State& state)
     state.counters["threads"] = double(world.engine.ThreadCount());
 }
 BENCHMARK(CappedScripts)->Arg(60)->Unit(benchmark::kMillisecond);
+
+// The same with threads that spend the budget without a long run of
+// instructions in one coroutine: a tree of small coroutines, compiles,
+// and collections and refused allocations over a heap of some 18 MB.
+void HostileScripts(benchmark::State& state, const char* body, int heapTables)
+{
+    World world(200, "Mover");
+    world.engine.DoString("Heap = {}");
+    // Each chunk of the program has a budget of its own.
+    for (int built = 0; built < heapTables; built += 5000)
+        world.engine.DoString("for i = 1, 5000 do Heap[#Heap + 1] = {} end");
+    world.engine.DoString(std::string("function Hostile()\n") + body + "\nend");
+    int started = 0;
+    while (started < 60)
+        world.engine.StartThread("Hostile" + std::to_string(started++), "Hostile");
+    for (auto _ : state)
+    {
+        world.engine.UpdateSections(nullptr, 0.05f);
+        world.engine.Update(nullptr, 0.05f);
+        state.PauseTiming();
+        world.engine.StartThread("Hostile" + std::to_string(started++), "Hostile");
+        state.ResumeTiming();
+    }
+    state.counters["threads"] = double(world.engine.ThreadCount());
+    state.counters["script MB"] = double(world.engine.MemoryInUse()) / (1 << 20);
+}
+BENCHMARK_CAPTURE(HostileScripts, CoroutineTree,
+                  "local c, r = coroutine.create, coroutine.resume\n"
+                  "local function n(d) if d == 0 then return end for i = 1, 12 do r(c(n), d - 1) end end\n"
+                  "r(c(n), 7)",
+                  0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HostileScripts, CoroutineTreeUnderPcall,
+                  "local c, r, w = coroutine.create, coroutine.resume, coroutine.wrap\n"
+                  "local function n(d) if d == 0 then return end for i = 1, 6 do pcall(r, c(n), d - 1) pcall(w(n), d - 1) end end\n"
+                  "while true do pcall(n, 7) end",
+                  0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HostileScripts, Compiles,
+                  "local s = ' ' for i = 1, 17 do s = s .. s end while true do load(s) end", 0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HostileScripts, CompilesPastTheLimit,
+                  "local s = ' ' for i = 1, 23 do s = s .. s end while true do load(s) end", 0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HostileScripts, Collections, "while true do pcall(collectgarbage) end", 150000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HostileScripts, RefusedAllocations,
+                  "local s = 'x' for i = 1, 17 do s = s .. s end\n"
+                  "while true do pcall(function() return s .. s end) end",
+                  150000)
+    ->Unit(benchmark::kMillisecond);
 
 void LoadMap(benchmark::State& state)
 {

@@ -12,7 +12,6 @@
 namespace
 {
 int64_t g_nextSerial = 1;
-constexpr int HookStep = 100;
 // A block this large may come from an instruction that copies megabytes.
 constexpr size_t LargeBlock = size_t(64) << 10;
 
@@ -27,10 +26,11 @@ size_t HeapCharge(size_t size)
 }
 }
 
-CLuaInstance::ScriptRun::ScriptRun(CLuaInstance& instance, bool timed)
-    : m_instance(instance), m_timed(timed), m_limited(instance.m_limited)
+CLuaInstance::ScriptRun::ScriptRun(CLuaInstance& instance, bool timed, lua_State* L)
+    : m_instance(instance), m_timed(timed), m_limited(instance.m_limited), m_running(instance.m_running)
 {
     m_instance.m_limited = true;
+    m_instance.m_running = L;
     if (m_timed && m_instance.m_scriptDepth++ == 0)
         m_instance.m_budget.Start();
 }
@@ -40,6 +40,7 @@ CLuaInstance::ScriptRun::~ScriptRun()
     if (m_timed && --m_instance.m_scriptDepth == 0)
         m_instance.m_budget.Stop();
     m_instance.m_limited = m_limited;
+    m_instance.m_running = m_running;
 }
 
 CLuaInstance::CLuaInstance() : m_serial(g_nextSerial++)
@@ -65,16 +66,17 @@ void* CLuaInstance::Allocate(void* ud, void* block, size_t oldSize, size_t newSi
     const size_t charge = HeapCharge(newSize);
     if (self->m_limited && charge > old)
     {
-        if (newSize > MemoryLimit || self->m_memory - old + charge > MemoryLimit)
-        {
-            self->m_memoryRefused = true;
-            self->m_budget.CheckClock();
-            return nullptr;
-        }
+        const bool overLimit = newSize > MemoryLimit || self->m_memory - old + charge > MemoryLimit;
         // The count hook comes too late after an instruction this costly.
-        if (newSize >= LargeBlock && self->m_budget.Running() && self->m_budget.CheckClock())
+        const bool timeOut = (overLimit || newSize >= LargeBlock) && self->m_budget.Running() &&
+                             self->m_budget.CheckClock();
+        if (overLimit || timeOut)
         {
-            self->m_memoryRefused = false;
+            self->m_memoryRefused = overLimit;
+            // Lua collects in full after each refusal: no instruction may
+            // ask again once the time is out.
+            if (timeOut)
+                self->EndAtNextInstruction(nullptr);
             return nullptr;
         }
     }
@@ -84,23 +86,12 @@ void* CLuaInstance::Allocate(void* ud, void* block, size_t oldSize, size_t newSi
     return grown;
 }
 
-void CLuaInstance::CountHook(lua_State* L, lua_Debug* ar)
+void CLuaInstance::CountHook(lua_State* L, lua_Debug*)
 {
     CLuaInstance* self = FromState(L);
     const int count = lua_gethookcount(L);
     if (self->m_budget.Charge(count))
-    {
-        // From now on every instruction of these states fails, so a pcall
-        // in the script cannot go on.
-        lua_sethook(L, &CLuaInstance::CountHook, LUA_MASKCOUNT, 1);
-        lua_sethook(self->m_state, &CLuaInstance::CountHook, LUA_MASKCOUNT, 1);
-        char where[100] = "?";
-        if (lua_getinfo(L, "Sl", ar))
-            std::snprintf(where, sizeof where, "%s:%d", ar->short_src, ar->currentline);
-        self->m_budget.SetPlace(where);
-        lua_pushstring(L, self->m_budget.Message());
-        lua_error(L);
-    }
+        self->RaiseSpent(L, 0);
     // Near the memory limit every failed allocation costs a full collection:
     // then every instruction looks at the clock.
     const int step = self->m_memory > MemoryLimit / 4 * 3 ? 1 : HookStep;
@@ -108,11 +99,37 @@ void CLuaInstance::CountHook(lua_State* L, lua_Debug* ar)
         lua_sethook(L, &CLuaInstance::CountHook, LUA_MASKCOUNT, step);
 }
 
+void CLuaInstance::EndAtNextInstruction(lua_State* L)
+{
+    for (lua_State* state : {L, m_running, m_state})
+    {
+        if (state)
+            lua_sethook(state, &CLuaInstance::CountHook, LUA_MASKCOUNT, 1);
+    }
+}
+
+void CLuaInstance::RaiseSpent(lua_State* L, int level)
+{
+    EndAtNextInstruction(L);
+    lua_Debug ar;
+    char where[100] = "?";
+    if (lua_getstack(L, level, &ar) && lua_getinfo(L, "Sl", &ar))
+        std::snprintf(where, sizeof where, "%s:%d", ar.short_src, ar.currentline);
+    m_budget.SetPlace(where);
+    lua_pushstring(L, m_budget.Message());
+    lua_error(L);
+}
+
+void CLuaInstance::Spend(lua_State* L, int64_t instructions)
+{
+    if (m_budget.Running() && m_budget.Charge(instructions))
+        RaiseSpent(L, 1);
+}
+
 void CLuaInstance::CheckClock(lua_State* L)
 {
-    // The next instruction ends the script.
     if (m_budget.Running() && m_budget.CheckClock())
-        lua_sethook(L, &CLuaInstance::CountHook, LUA_MASKCOUNT, 1);
+        RaiseSpent(L, 1);
 }
 
 CLuaInstance* CLuaInstance::FromState(lua_State* L)
@@ -147,12 +164,7 @@ void CLuaInstance::Init()
     if (!m_state)
         return;
     lua_sethook(m_state, &CLuaInstance::CountHook, LUA_MASKCOUNT, HookStep);
-    luaL_requiref(m_state, "_G", luaopen_base, 1);
-    luaL_requiref(m_state, "coroutine", luaopen_coroutine, 1);
-    lua_settop(m_state, 0);
-    PushRawGlobal(m_state, "collectgarbage");
-    lua_pushcclosure(m_state, &CLuaInstance::NativeCollect, 1);
-    SetRawGlobal(m_state, "collectgarbage");
+    OpenLibraries();
     DoString("LuaHandler = " + std::to_string(m_serial), "LuaInstance");
     DoString(BaseGuardScript, "LuaInstance");
     RegisterFunction(&CLuaInstance::NativeAlert, "_ALERT");
@@ -195,19 +207,19 @@ void CLuaInstance::ReportEnd(lua_State* L, int status)
 int CLuaInstance::Load(lua_State* L, std::string_view text, const char* chunkName)
 {
     const std::string name = std::string("=") + chunkName;
-    ScriptRun run(*this, false);
+    ScriptRun run(*this, false, L);
     return luaL_loadbufferx(L, text.data(), text.size(), name.c_str(), "t");
 }
 
 int CLuaInstance::Call(lua_State* L, int arguments, int results)
 {
-    ScriptRun run(*this, true);
+    ScriptRun run(*this, true, L);
     return lua_pcall(L, arguments, results, 0);
 }
 
 int CLuaInstance::Resume(lua_State* co, lua_State* from, int arguments)
 {
-    ScriptRun run(*this, true);
+    ScriptRun run(*this, true, co);
     return lua_resume(co, from, arguments);
 }
 
@@ -250,7 +262,16 @@ void CLuaInstance::RegisterFunction(lua_CFunction function, const char* name)
     if (!m_state || !function || !name)
         return;
     lua_pushcfunction(m_state, function);
+    lua_pushcclosure(m_state, &CLuaInstance::RegisteredClosure, 1);
     SetRawGlobal(m_state, name);
+}
+
+int CLuaInstance::RegisteredClosure(lua_State* L)
+{
+    // A native that took long ends the script itself.
+    const int results = lua_tocfunction(L, lua_upvalueindex(1))(L);
+    FromState(L)->CheckClock(L);
+    return results;
 }
 
 bool CLuaInstance::IsIdentifier(std::string_view name)
@@ -508,27 +529,21 @@ int CLuaInstance::HandlerClosure(lua_State* L)
     auto slot = self->m_handlers.find(std::string_view(key, length));
     if (slot == self->m_handlers.end() || slot->second.id != id)
         return 0;
-    // A copy, so that a handler may unregister itself.
-    Handler handler = slot->second.handler;
-    return handler(*self, L);
+    int results = 0;
+    {
+        // A copy, so that a handler may unregister itself.
+        Handler handler = slot->second.handler;
+        results = handler(*self, L);
+    }
+    self->CheckClock(L);
+    return results;
 }
 
 int CLuaInstance::NativeAlert(lua_State* L)
 {
     luaL_checkany(L, 1);
     ReportError(L);
-    FromState(L)->CheckClock(L);
     return 0;
-}
-
-int CLuaInstance::NativeCollect(lua_State* L)
-{
-    // Nothing may stop, pause or slow the collector.
-    static const char* const kept[] = {"collect", "count", "step", nullptr};
-    luaL_checkoption(L, 1, "collect", kept);
-    const int results = lua_tocfunction(L, lua_upvalueindex(1))(L);
-    FromState(L)->CheckClock(L);
-    return results;
 }
 
 int CLuaInstance::NativeGetTime(lua_State* L)

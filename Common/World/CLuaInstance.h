@@ -15,13 +15,13 @@ typedef int (*lua_CFunction)(lua_State* L);
 
 // One Lua 5.2 state with the base and coroutine libraries, cooperative
 // script threads (coroutines held in globals "Thread" + name, resumed once
-// per frame) and a few natives. Every load is text-only. The script work
-// of one frame (the resumes of UpdateThreads and the thread starts until
-// the next UpdateThreads) shares one budget of instructions and time; a
-// DoString or DoFile of the program has a budget of its own. The entry
-// that spends it ends with "script budget spent"; threads not yet resumed
-// wait for the next frame. Scripts get at most MemoryLimit bytes, counted
-// as the heap holds them.
+// per frame) and a few natives. Every load is text-only, and scripts open
+// no file. The script work of one frame (the resumes of UpdateThreads and
+// the thread starts until the next UpdateThreads, in whatever coroutine)
+// shares one budget of instructions and time; a DoString or DoFile of the
+// program has a budget of its own. The entry that spends it ends with
+// "script budget spent"; threads not yet resumed wait for the next frame.
+// Scripts get at most MemoryLimit bytes, counted as the heap holds them.
 class CLuaInstance
 {
 public:
@@ -33,6 +33,10 @@ public:
     static constexpr std::chrono::milliseconds TimeBudget{8};
     static constexpr size_t MemoryLimit = size_t(32) << 20;
     static constexpr int MaxThreads = 256;
+    // The longest text a script may compile with load.
+    static constexpr size_t LoadLimit = size_t(256) << 10;
+    // The longest line a script may print to the log.
+    static constexpr size_t PrintLimit = 300;
 
     CLuaInstance();
     virtual ~CLuaInstance();
@@ -55,6 +59,7 @@ public:
     bool StartThread(const std::string& threadName, const std::string& functionExpression);
     // The same from a native running on L.
     bool StartThread(lua_State* L, const std::string& threadName, const std::string& functionExpression);
+    // The code is the thread's function; no global holds it.
     std::string StartCodeThread(const std::string& code, const std::string& threadName,
                                 const char* chunkName = "Snippet");
     void UpdateThreads(float seconds);
@@ -104,12 +109,12 @@ public:
     static bool IsIdentifier(std::string_view name);
 
 private:
-    // Script code runs (or compiles) inside: the memory limit holds, and a
-    // timed run counts its time against the budget.
+    // Script code runs (or compiles) on L inside: the memory limit holds,
+    // and a timed run counts its time against the budget.
     class ScriptRun
     {
     public:
-        ScriptRun(CLuaInstance& instance, bool timed);
+        ScriptRun(CLuaInstance& instance, bool timed, lua_State* L);
         ~ScriptRun();
         ScriptRun(const ScriptRun&) = delete;
         ScriptRun& operator=(const ScriptRun&) = delete;
@@ -118,6 +123,7 @@ private:
         CLuaInstance& m_instance;
         bool m_timed;
         bool m_limited;
+        lua_State* m_running;
     };
     // The host's own work inside a native: its few allocations are never
     // refused, so nothing unwinds through the C++ frames.
@@ -149,6 +155,12 @@ private:
         Handler handler;
     };
 
+    // A new coroutine's count starts afresh: it may run this many
+    // instructions before its hook first counts them.
+    static constexpr int HookStep = 100;
+
+    // Opens the base and coroutine libraries as scripts see them.
+    void OpenLibraries();
     // Loads text-only, under the memory limit; an error is left on top.
     int Load(lua_State* L, std::string_view text, const char* chunkName);
     int Call(lua_State* L, int arguments, int results);
@@ -163,6 +175,10 @@ private:
     // Resumes the coroutine of the variable, on top of L, with the
     // argument; lists it while it waits, else sets the variable to nil.
     void Continue(lua_State* L, const std::string& variable, double argument);
+    // The variable of a thread to start, or empty after a logged refusal.
+    std::string StartVariable(const std::string& threadName) const;
+    // Starts the function on top of L as the thread of the variable.
+    void Launch(lua_State* L, const std::string& variable);
     bool AddThread(const std::string& variable, bool started = true);
     bool Listed(const std::string& variable) const;
     // Whether the variable is listed or the list has room for it; logs a
@@ -175,14 +191,31 @@ private:
     bool WalkDotted(const std::string& name, const char* operation, std::string& last);
     void SetDotted(const std::string& name, const std::function<void()>& pushValue);
 
-    // Ends the script on L at its next instruction once time is out: for
-    // natives that may take long.
+    // From now on every instruction of L, of the running script and of the
+    // main state fails, so no pcall of a script goes on.
+    void EndAtNextInstruction(lua_State* L);
+    // Raises the budget's error on L, named after the function at the level.
+    void RaiseSpent(lua_State* L, int level);
+    // For a native running on L: charges the instructions, reads the clock
+    // and raises the budget's error once it is spent.
+    void Spend(lua_State* L, int64_t instructions);
+    // The same without a charge.
     void CheckClock(lua_State* L);
+    // Resumes co for the script on L as coroutine.resume does, charged;
+    // answers the number of results moved to L, or -1 with the error on top.
+    int ResumeFor(lua_State* L, lua_State* co, int arguments);
 
     static void CountHook(lua_State* L, struct lua_Debug* ar);
     static void* Allocate(void* ud, void* block, size_t oldSize, size_t newSize);
+    static int RegisteredClosure(lua_State* L);
     static int NativeAlert(lua_State* L);
     static int NativeCollect(lua_State* L);
+    static int NativeLoad(lua_State* L);
+    static int NativePrint(lua_State* L);
+    static int NativeCreate(lua_State* L);
+    static int NativeResume(lua_State* L);
+    static int NativeWrap(lua_State* L);
+    static int NativeWrapped(lua_State* L);
     static int NativeAddThread(lua_State* L);
     static int NativeCreateThread(lua_State* L);
     static int NativeKillThread(lua_State* L);
@@ -198,9 +231,11 @@ private:
     uint64_t m_snippetCounter = 0;
     int64_t m_serial;
     ScriptBudget m_budget{InstructionBudget, TimeBudget};
-    // Depth of the timed runs, and whether the memory limit holds.
+    // Depth of the timed runs, whether the memory limit holds, and the
+    // state whose script code runs.
     int m_scriptDepth = 0;
     bool m_limited = false;
+    lua_State* m_running = nullptr;
     size_t m_memory = 0;
     // Whether the last refused allocation reached the memory limit.
     bool m_memoryRefused = false;

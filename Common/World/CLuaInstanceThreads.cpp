@@ -15,15 +15,23 @@ bool CLuaInstance::StartThread(const std::string& threadName, const std::string&
     return m_state && StartThread(m_state, threadName, functionExpression);
 }
 
-bool CLuaInstance::StartThread(lua_State* L, const std::string& threadName, const std::string& functionExpression)
+std::string CLuaInstance::StartVariable(const std::string& threadName) const
 {
     if (!IsIdentifier(threadName))
     {
         DebugLogError("LuaInstance:StartThread - bad thread name %s", threadName.c_str());
-        return false;
+        return std::string();
     }
-    const std::string variable = "Thread" + threadName;
+    std::string variable = "Thread" + threadName;
     if (!HasRoomFor(variable, "StartThread"))
+        return std::string();
+    return variable;
+}
+
+bool CLuaInstance::StartThread(lua_State* L, const std::string& threadName, const std::string& functionExpression)
+{
+    const std::string variable = StartVariable(threadName);
+    if (variable.empty())
         return false;
     HostWork host(*this);
     const int top = lua_gettop(L);
@@ -55,6 +63,13 @@ bool CLuaInstance::StartThread(lua_State* L, const std::string& threadName, cons
         lua_settop(L, top);
         return false;
     }
+    Launch(L, variable);
+    lua_settop(L, top);
+    return true;
+}
+
+void CLuaInstance::Launch(lua_State* L, const std::string& variable)
+{
     lua_State* co = lua_newthread(L);
     lua_pushvalue(L, -2);
     lua_xmove(L, co, 1);
@@ -71,27 +86,29 @@ bool CLuaInstance::StartThread(lua_State* L, const std::string& threadName, cons
     }
     else
         Continue(L, variable, 0);
-    lua_settop(L, top);
-    return true;
 }
 
 std::string CLuaInstance::StartCodeThread(const std::string& code, const std::string& threadName,
                                           const char* chunkName)
 {
-    const std::string function = (FormatString::Create("TempThreadFunc_%1%%2%") % uint64_t(GetTickCount()) %
-                                  ++m_snippetCounter).Result();
-    const std::string name = threadName.empty() ? function : threadName;
+    // An unnamed snippet's thread is named as its function would be.
+    const std::string generated = (FormatString::Create("TempThreadFunc_%1%%2%") % uint64_t(GetTickCount()) %
+                                   ++m_snippetCounter).Result();
+    const std::string name = threadName.empty() ? generated : threadName;
     if (!m_state)
         return name;
+    const std::string variable = StartVariable(name);
+    if (variable.empty())
+        return name;
+    HostWork host(*this);
+    const int top = lua_gettop(m_state);
     // The code itself is the function's chunk, so error lines count as in
     // the code and nothing runs before the thread starts.
     if (Load(m_state, code, chunkName ? chunkName : "Snippet") != LUA_OK)
-    {
         ReportError(m_state);
-        return name;
-    }
-    SetRawGlobal(m_state, function.c_str());
-    StartThread(m_state, name, function);
+    else
+        Launch(m_state, variable);
+    lua_settop(m_state, top);
     return name;
 }
 
@@ -252,7 +269,6 @@ int CLuaInstance::NativeAddThread(lua_State* L)
     if (name)
         self->AddThread(name);
     lua_settop(L, 0);
-    self->CheckClock(L);
     return 0;
 }
 
@@ -266,7 +282,6 @@ int CLuaInstance::NativeCreateThread(lua_State* L)
         FromState(L)->StartThread(L, threadName, threadName);
     }
     lua_settop(L, 0);
-    FromState(L)->CheckClock(L);
     return 0;
 }
 
@@ -280,6 +295,5 @@ int CLuaInstance::NativeKillThread(lua_State* L)
         FromState(L)->KillThread(L, variable);
     }
     lua_settop(L, 0);
-    FromState(L)->CheckClock(L);
     return 0;
 }

@@ -2,9 +2,9 @@
 
 // The Lua texts the script host runs.
 
-// Guards the base library against scripts: load, loadfile and dofile are
-// text-only, loadstring is gone, and setmetatable refuses a metatable that
-// carries __gc.
+// Guards the base library against scripts: dofile, loadfile and
+// loadstring are gone, and setmetatable refuses a metatable that carries
+// __gc.
 extern const char* const BaseGuardScript;
 // Wait( iTicks ): yields until the script time passes the start + iTicks.
 // Needs GetTime.

@@ -1,5 +1,6 @@
 // Scripts that try to crash, hang or exhaust the host, each run as a
-// level's "OnLoad" script and as a thread resumed by the frames.
+// level's "OnLoad" script, as a thread resumed by the frames and, where it
+// spends the budget, as a thread that starts its successor every frame.
 #include "ViewerRecorder.h"
 #include "WorldFixtures.h"
 
@@ -27,6 +28,8 @@ struct Hostile
     int lines = 1;
     // A global the script's helpers set to 1 when the host served them.
     const char* served = nullptr;
+    // Whether it also runs as a thread that starts its successor first.
+    bool successor = false;
 };
 
 std::string Concatenation(int copies)
@@ -38,6 +41,20 @@ std::string Concatenation(int copies)
 }
 const std::string HugeString = Concatenation(132);
 
+// Makes the frame's time run out behind the host's back, as a long
+// instruction does; a script that goes on after it sets Overran.
+int RawStall(lua_State*)
+{
+    Sleep(DWORD(CLuaInstance::TimeBudget.count()) + 5);
+    return 0;
+}
+
+// A snippet whose code holds a megabyte.
+std::string Megabyte()
+{
+    return "local s = '" + std::string(size_t(1) << 20, 'x') + "' error('megabyte held')";
+}
+
 const Hostile HostileScripts[] = {
     {"syntax error", "x = = 1", "unexpected symbol"},
     {"error object", "error({})", "table value"},
@@ -47,7 +64,7 @@ const Hostile HostileScripts[] = {
     {"binary chunk by load in mode b", "assert(load('\\27Lua\\82\\0', 'x', 'b'))", "binary"},
     {"binary chunk by a reader",
      "local done = false assert(load(function() if done then return nil end done = true return '\\27Lua\\82' end))",
-     "binary"},
+     "string expected"},
     {"binary chunk by loadstring", "assert(loadstring('\\27Lua\\82\\0'))", "loadstring"},
     {"finalizer", "setmetatable({}, {__gc = function() Finalized = 1 end})", "__gc is refused"},
     {"finalizer among other fields",
@@ -90,6 +107,40 @@ const Hostile HostileScripts[] = {
     {"endless recursion",
      "local function f(n) if n % 100 == 0 then Wait(0) end return 1 + f(n + 1) end f(1)",
      "not enough memory|script budget spent"},
+    // Each coroutine runs fewer instructions than the count hook's step.
+    {"coroutine tree",
+     "local c, r = coroutine.create, coroutine.resume\n"
+     "local function n(d) if d == 0 then return end for i = 1, 12 do r(c(n), d - 1) end end\n"
+     "r(c(n), 6)",
+     BudgetLine, 1, nullptr, true},
+    {"coroutine tree by wrap",
+     "local w = coroutine.wrap\n"
+     "local function n(d) if d == 0 then return end for i = 1, 12 do w(n)(d - 1) end end\n"
+     "w(n)(6)",
+     BudgetLine, 1, nullptr, true},
+    {"coroutine tree under pcall",
+     "local c, r, w = coroutine.create, coroutine.resume, coroutine.wrap\n"
+     "local function n(d) if d == 0 then return end for i = 1, 2 do pcall(r, c(n), d - 1) pcall(w(n), d - 1) end end\n"
+     "pcall(n, 10) Overran = 1",
+     BudgetLine, 1, nullptr, true},
+    {"coroutine after the time is out", "RawStall() coroutine.wrap(type)(1) Overran = 1", BudgetLine, 1, nullptr, true},
+    {"load of a native reader", "assert(load(collectgarbage))", "string expected"},
+    {"load of a text past the limit", "local s = ' ' for i = 1, 19 do s = s .. s end assert(load(s))",
+     "over the limit"},
+    {"load in a loop", "local s = ' ' for i = 1, 17 do s = s .. s end while true do load(s) end", BudgetLine, 1,
+     nullptr, true},
+    {"load after the time is out", "RawStall() load('return 1') Overran = 1", BudgetLine, 1, nullptr, true},
+    {"native after the time is out", "RawStall() GetTime() Overran = 1", BudgetLine, 1, nullptr, true},
+    {"native under pcall after the time is out", "RawStall() pcall(GetTime) Overran = 1", BudgetLine, 1, nullptr,
+     true},
+    {"allocation after the time is out",
+     "local s = 'x' for i = 1, 17 do s = s .. s end RawStall() pcall(function() return s .. s end) Overran = 1",
+     BudgetLine, 1, nullptr, true},
+    {"dofile", "dofile('C:\\\\windows\\\\win.ini')", "global 'dofile'"},
+    {"loadfile", "assert(loadfile('C:\\\\windows\\\\win.ini'))", "global 'loadfile'"},
+    {"snippet holding a megabyte", Megabyte(), "megabyte held"},
+    {"print in a loop", "while true do print('printed') end", BudgetLine, 1, nullptr, true},
+    {"print after the time is out", "RawStall() print('printed') Overran = 1", BudgetLine, 1, nullptr, true},
 };
 
 int Carrying(const std::vector<std::string>& messages, size_t from, std::string_view texts)
@@ -111,11 +162,14 @@ protected:
     enum class Way
     {
         OnLoad,
-        Thread
+        Thread,
+        Successor
     };
+    static constexpr int SuccessorFrames = 4;
 
-    // Runs the script its way, then frames until its threads are gone;
-    // a frame's scripts spend one budget, so no frame logs it twice.
+    // Runs the script its way, then frames until its threads are gone (a
+    // successor never goes); a frame's scripts spend one budget, so no
+    // frame logs it twice.
     void Run(const std::string& code, Way way, ViewerRecorder& viewer)
     {
         if (way == Way::OnLoad)
@@ -124,9 +178,23 @@ protected:
             file.records.emplace_back(MapProperty{"OnLoad", code, {}});
             Load(file);
         }
-        else
+        else if (way == Way::Thread)
             engine.StartScript("Wait(0)\n" + code, "Hostile");
-        for (int frame = 0; frame < 5000 && engine.ThreadCount() > 0; ++frame)
+        else
+        {
+            ASSERT_TRUE(engine.DoString("function Hostile()\n" + code + "\nend"));
+            ASSERT_TRUE(engine.DoString("Generation = 0\n"
+                                        "function Successor()\n"
+                                        "  Wait(0)\n"
+                                        "  Generation = Generation + 1\n"
+                                        "  local name = 'Successor' .. Generation\n"
+                                        "  rawset(_G, name, Successor) CreateThread(name) rawset(_G, name, nil)\n"
+                                        "  Hostile()\n"
+                                        "end\n"
+                                        "CreateThread('Successor')"));
+        }
+        const int frames = way == Way::Successor ? SuccessorFrames : 5000;
+        for (int frame = 0; frame < frames && engine.ThreadCount() > 0; ++frame)
         {
             const size_t before = viewer.Messages().size();
             engine.UpdateThreads(0.05f);
@@ -142,22 +210,32 @@ protected:
 };
 }
 
-// After each row: its log line, a working DoString, a balanced stack and
-// the memory back where it was.
+// After each row: its log line (every frame, for a successor), nothing run
+// past the end, a working DoString, a balanced stack and the memory back
+// where it was.
 TEST_F(HostileScriptTest, EachEndsAndLeavesTheHostUsable)
 {
-    for (Way way : {Way::OnLoad, Way::Thread})
+    for (Way way : {Way::OnLoad, Way::Thread, Way::Successor})
     {
         for (const Hostile& row : HostileScripts)
         {
-            const std::string what = std::string(row.what) + (way == Way::OnLoad ? " (OnLoad)" : " (thread)");
+            if (way == Way::Successor && !row.successor)
+                continue;
+            const char* const suffix[] = {" (OnLoad)", " (thread)", " (successor)"};
+            const std::string what = row.what + std::string(suffix[int(way)]);
             Load(MakeLevel(8, 8));
+            lua_pushcfunction(engine.State(), &RawStall);
+            CLuaInstance::SetRawGlobal(engine.State(), "RawStall");
+            engine.PushNil();
+            engine.SetGlobalFromTop("Overran");
             // A new frame: the last row may have spent the budget of this one.
             engine.UpdateThreads(0);
             const size_t memory = CollectedMemory();
             ViewerRecorder viewer;
             Run(row.code, way, viewer);
-            EXPECT_EQ(Carrying(viewer.Messages(), 0, row.line), row.lines) << what;
+            EXPECT_EQ(Carrying(viewer.Messages(), 0, row.line), way == Way::Successor ? SuccessorFrames : row.lines)
+                << what;
+            EXPECT_EQ(engine.GetGlobalString("Overran"), "") << what;
             if (HasFailure())
             {
                 for (const std::string& message : viewer.Messages())
@@ -262,4 +340,57 @@ TEST_F(HostileScriptTest, MemoryLimitHoldsForTheProcess)
     ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters));
     EXPECT_LE(counters.WorkingSetSize, before + CLuaInstance::MemoryLimit + (size_t(4) << 20));
     EXPECT_LE(engine.MemoryInUse(), CLuaInstance::MemoryLimit);
+}
+
+// A snippet's thread holds its function; no global is left behind, while
+// it runs or after.
+TEST_F(HostileScriptTest, SnippetsLeaveNoGlobals)
+{
+    Load(MakeLevel(4, 4));
+    const auto globals = [&] {
+        std::vector<std::string> names;
+        lua_State* L = engine.State();
+        lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+        lua_pushnil(L);
+        while (lua_next(L, -2))
+        {
+            if (lua_type(L, -2) == LUA_TSTRING)
+                names.emplace_back(lua_tostring(L, -2));
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 1);
+        return names;
+    };
+    const std::vector<std::string> before = globals();
+    for (int i = 0; i < 200; ++i)
+        engine.StartScript(i % 2 ? "Wait(0) Ran = (Ran or 0) + 1" : "Ran = (Ran or 0) + 1");
+    EXPECT_EQ(engine.ThreadCount(), 100);
+    for (const std::string& name : globals())
+        EXPECT_NE(name.rfind("TempThreadFunc_", 0), 0u) << name;
+    engine.UpdateThreads(0.05f);
+    EXPECT_EQ(engine.GetGlobalString("Ran"), "200");
+    std::vector<std::string> after = globals();
+    std::erase(after, "Ran");
+    std::sort(after.begin(), after.end());
+    std::vector<std::string> expected = before;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(after, expected);
+    EXPECT_EQ(engine.StackSize(), 0);
+}
+
+// print writes one log line per call, its values parted by tabs and cut
+// to the limit.
+TEST_F(HostileScriptTest, PrintGoesToTheLogCut)
+{
+    Load(MakeLevel(4, 4));
+    ViewerRecorder viewer;
+    ASSERT_TRUE(engine.DoString("print('values', 1, nil, true)\n"
+                                "local s = 'x' for i = 1, 20 do s = s .. s end print('long', s, s)"));
+    EXPECT_TRUE(viewer.ReceivedContaining("values\t1\tnil\ttrue"));
+    const std::vector<std::string> messages = viewer.Messages();
+    const auto longLine = std::find_if(messages.begin(), messages.end(),
+                                       [](const std::string& m) { return m.find("long\txxx") != std::string::npos; });
+    ASSERT_NE(longLine, messages.end());
+    EXPECT_EQ(longLine->find('\n'), CLuaInstance::PrintLimit);
+    EXPECT_EQ(engine.StackSize(), 0);
 }

@@ -2,6 +2,7 @@
 
 #include "Data/FileStream.h"
 #include "Data/IIOStream.h"
+#include "Data/XMLTagScan.h"
 #include "Util/DebugLog.h"
 #include "Util/TextConversions.h"
 
@@ -13,6 +14,30 @@
 
 using QZ::Strings::XMLElement;
 using QZ::Strings::XMLElementIterator;
+
+namespace
+{
+// The comment with a blank between any two dashes: it holds no "--", so the
+// reader ends it at the writer's own "-->".
+std::string CommentBody(const std::string& comment)
+{
+    std::string body;
+    body.reserve(comment.size() + comment.size() / 2);
+    for (char c : comment)
+    {
+        if (c == '-' && !body.empty() && body.back() == '-')
+            body += ' ';
+        body += c;
+    }
+    return body;
+}
+
+// True when the reader ends "<!DOCTYPE " + text + ">" at that last ">".
+bool ReadsBackWhole(const std::string& docType)
+{
+    return QZ::Strings::DeclarationEnd(docType + ">") == docType.size();
+}
+}
 
 XML::XML(bool schemaAware) : m_schemaAware(schemaAware)
 {
@@ -250,9 +275,14 @@ std::string XML::ToString(uint32_t indentWidth) const
         return std::string();
     std::string text = Header();
     if (!m_docType.empty())
-        text += "<!DOCTYPE " + m_docType + ">" + LineEnd();
+    {
+        if (ReadsBackWhole(m_docType))
+            text += "<!DOCTYPE " + m_docType + ">" + LineEnd();
+        else
+            DebugLog("XML::ToString DOCTYPE left out, it would end early (%s)", m_docType.c_str());
+    }
     for (const std::string& comment : m_comments)
-        text += "<!-- " + comment + " -->" + LineEnd();
+        text += "<!-- " + CommentBody(comment) + " -->" + LineEnd();
     for (XMLElementIterator it = FirstElementIterator(); it != XMLElementIterator::End(); it = it.Next())
         text += it->ToString(indentWidth);
     return text;

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <memory>
 
+using QZ::Strings::DeclarationEnd;
 using QZ::Strings::FindChar;
-using QZ::Strings::HoldsCommentMark;
 using QZ::Strings::IsBareType;
 using QZ::Strings::IsScanStop;
 using QZ::Strings::IsWhite;
@@ -44,6 +44,13 @@ uint32_t NextBracket(const char* text, uint32_t i, uint32_t length)
 {
     return static_cast<uint32_t>(QZ::Strings::FindBracket(text, i, length));
 }
+
+// The ">" of the first "]]>" at or after i; the length when there is none.
+uint32_t CDATAEnd(const char* text, uint32_t i, uint32_t length)
+{
+    size_t end = std::string_view(text + i, length - i).find("]]>");
+    return end == std::string_view::npos ? length : i + static_cast<uint32_t>(end) + 2;
+}
 }
 
 bool XML::Parse(const char* text, uint32_t length)
@@ -61,17 +68,17 @@ bool XML::Parse(const char* text, uint32_t length)
 bool XML::ParseText(const char* text, uint32_t length)
 {
     bool inTag = false;
-    bool inCDATA = false;
     bool endedInDeclaration = false;
     uint32_t tagStart = 0;
     for (uint32_t i = 0; i < length; ++i)
     {
         char c = text[i];
-        if (inTag && !inCDATA && i == tagStart && c == '!')
+        if (inTag && i == tagStart && c == '!')
         {
             if (length - i >= 8 && std::memcmp(text + i, "![CDATA[", 8) == 0)
             {
-                inCDATA = true;
+                // The section's tag ends at its "]]>", whatever comes before.
+                i = CDATAEnd(text, i + 8, length) - 1;
                 continue;
             }
             if (!ParseDeclaration(text, length, i, tagStart))
@@ -80,12 +87,6 @@ bool XML::ParseText(const char* text, uint32_t length)
                 break;
             }
             inTag = false;
-            continue;
-        }
-        if (inCDATA)
-        {
-            if (c == ']' && i + 1 < length && text[i + 1] == ']')
-                inCDATA = false;
             continue;
         }
         if (inTag && c != '<' && c != '>')
@@ -157,22 +158,16 @@ bool XML::ParseDeclaration(const char* text, uint32_t length, uint32_t& position
         position += 3 + static_cast<uint32_t>(end) + 2;
         return true;
     }
-    int32_t brackets = 0;
-    for (uint32_t j = position; j < length; ++j)
+    size_t end = DeclarationEnd(std::string_view(text + position, length - position));
+    if (end != std::string_view::npos)
     {
-        if (text[j] == '[')
-            ++brackets;
-        else if (text[j] == ']')
-            --brackets;
-        else if (text[j] == '>' && brackets == 0)
-        {
-            std::string declaration(text + tagStart, j - tagStart);
-            size_t blank = declaration.find(' ');
-            if (blank != std::string::npos && declaration.compare(0, blank, "!DOCTYPE") == 0)
-                m_docType = declaration.substr(blank + 1);
-            position = j;
-            return true;
-        }
+        uint32_t j = position + static_cast<uint32_t>(end);
+        std::string declaration(text + tagStart, j - tagStart);
+        size_t blank = declaration.find(' ');
+        if (blank != std::string::npos && declaration.compare(0, blank, "!DOCTYPE") == 0)
+            m_docType = declaration.substr(blank + 1);
+        position = j;
+        return true;
     }
     AddComment(std::string(text + tagStart, length - tagStart));
     return false;
@@ -190,7 +185,8 @@ bool XML::ParseTagText(std::string_view tagText)
         DebugLog("XML::ParseTag empty tag");
         return false;
     }
-    if (HoldsCommentMark(tagText) && !StartsWith(tagText, "![CDATA["))
+    // A comment handed over on its own; the scan reads over the others.
+    if (StartsWith(tagText, "!--"))
         return true;
     m_pending.TidyForTag();
 

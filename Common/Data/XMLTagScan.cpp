@@ -42,22 +42,20 @@ size_t FindBracket(const char* text, size_t start, size_t length)
     return i;
 }
 
-bool HoldsCommentMark(std::string_view text)
+size_t DeclarationEnd(std::string_view text)
 {
-    const __m128i mark = _mm_set1_epi8('!');
-    size_t i = 0;
-    for (; i + 16 <= text.size(); i += 16)
+    // Wide enough for a count of every byte of the text.
+    int64_t brackets = 0;
+    for (size_t i = 0; i < text.size(); ++i)
     {
-        __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(block, mark)) != 0)
-            break;
+        if (text[i] == '[')
+            ++brackets;
+        else if (text[i] == ']')
+            --brackets;
+        else if (text[i] == '>' && brackets == 0)
+            return i;
     }
-    for (; i + 2 < text.size(); ++i)
-    {
-        if (text[i] == '!' && text[i + 1] == '-' && text[i + 2] == '-')
-            return true;
-    }
-    return false;
+    return std::string_view::npos;
 }
 
 bool IsBareType(std::string_view tag)

@@ -23,8 +23,9 @@ inline size_t FindChar(std::string_view text, char c, size_t start = 0)
     return std::string_view::npos;
 }
 
-// True when the text holds "!--".
-bool HoldsCommentMark(std::string_view text);
+// The first ">" outside square brackets, where a "<!" declaration ends;
+// npos when there is none.
+size_t DeclarationEnd(std::string_view text);
 // Space, tab, carriage return or line feed.
 inline bool IsWhite(char c)
 {

@@ -48,7 +48,12 @@ public:
         if (onInit)
             onInit(*this);
     }
-    void Exit() override { Note("Exit"); }
+    void Exit() override
+    {
+        Note("Exit");
+        if (onExit)
+            onExit(*this);
+    }
     void Display(VRenderer*) override { Note("Display"); }
     void Update(float seconds) override
     {
@@ -57,7 +62,12 @@ public:
             onUpdate(*this);
     }
     void FixedUpdate() override { Note("FixedUpdate"); }
-    void Pause() override { Note("Pause"); }
+    void Pause() override
+    {
+        Note("Pause");
+        if (onPause)
+            onPause(*this);
+    }
     void ResumeWithParams(const ParamMap& params) override { Note("ResumeWithParams" + Describe(params)); }
     void Resume() override { Note("Resume"); }
     bool ProcessOutputEvent(const GUI::OutputEvent& event) override
@@ -72,6 +82,8 @@ public:
 
     std::function<void(RecordingState&)> onInit;
     std::function<void(RecordingState&)> onUpdate;
+    std::function<void(RecordingState&)> onExit;
+    std::function<void(RecordingState&)> onPause;
     std::function<void(RecordingState&)> onOutput;
 
 private:
@@ -296,6 +308,136 @@ TEST_F(StateStackTest, ChangingToTheCurrentStateKeepsIt)
     Log.clear();
     stack().ChangeState(new RecordingState("next"));
     EXPECT_EQ(Log, (std::vector<std::string>{"game.Exit", "game.deleted", "menu.Pause", "next.Init"}));
+}
+
+// On a stack of overlays the top is what a change would remove.
+TEST_F(StateStackTest, ChangingToTheTopOfAStackOfOverlaysKeepsIt)
+{
+    struct Case
+    {
+        const char* name;
+        // The request's parameters are taken again.
+        const char* level;
+        std::function<void(RecordingState&)> change;
+    };
+    const Case cases[] = {
+        {"request with the object", "2",
+         [this](RecordingState& top) {
+             Request("App.ChangeState", "", reinterpret_cast<intptr_t>(&top), {{"Level", "2"}});
+         }},
+        {"call outside a walk", "1", [this](RecordingState&) { stack().ChangeState(stack().TopState()); }},
+        {"call inside the state's update", "1",
+         [this](RecordingState& top) {
+             top.onUpdate = [this](RecordingState& self) {
+                 self.onUpdate = nullptr;
+                 stack().ChangeState(&self);
+             };
+             stack().Update(0.5f);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        stack().PopAll();
+        Push("hud")->Overlay = true;
+        RecordingState* top = Push("tip");
+        top->Overlay = true;
+        top->Params = {{"Level", "1"}};
+        Log.clear();
+        announcements.Deliver();
+        ASSERT_EQ(stack().CurrentState(), nullptr);
+        c.change(*top);
+        std::erase_if(Log, [](const std::string& call) { return call.find(".Update") != std::string::npos; });
+        EXPECT_EQ(Log, std::vector<std::string>{});
+        EXPECT_EQ(announcements.Deliver(), std::vector<std::string>{});
+        EXPECT_EQ(Names(), (std::vector<std::string>{"hud", "tip"}));
+        ASSERT_EQ(stack().TopState(), top);
+        EXPECT_EQ(top->Params.at("Level"), c.level);
+    }
+}
+
+// A change to a state that is on the stack removes the current state and
+// never pushes the other again, even when the removal takes it off too.
+TEST_F(StateStackTest, ChangingToAStateOnTheStackDoesNotPushItAgain)
+{
+    struct Case
+    {
+        const char* name;
+        bool exitPopsTheMenu;
+        bool insideAWalk;
+        std::vector<std::string> calls;
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        {"the state below", false, false, {"game.Exit", "game.deleted"}, {"menu"}},
+        {"the state below, removed by the exit", true, false,
+         {"game.Exit", "menu.Exit", "menu.deleted", "game.deleted"}, {}},
+        {"the state below, removed by the exit inside a walk", true, true,
+         {"game.Exit", "menu.Exit", "menu.deleted", "game.deleted"}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        stack().PopAll();
+        RecordingState* menu = Push("menu");
+        RecordingState* game = Push("game");
+        if (c.exitPopsTheMenu)
+        {
+            game->onExit = [this, menu](RecordingState&) {
+                stack().PopAnyState({{"State", AddressText(menu)}});
+            };
+        }
+        Log.clear();
+        if (c.insideAWalk)
+        {
+            game->onUpdate = [this, menu](RecordingState&) { stack().ChangeState(menu); };
+            stack().Update(0.5f);
+            std::erase_if(Log, [](const std::string& call) { return call.find(".Update") != std::string::npos; });
+        }
+        else
+        {
+            stack().ChangeState(menu);
+        }
+        EXPECT_EQ(Log, c.calls);
+        EXPECT_EQ(Names(), c.after);
+    }
+}
+
+// The pause of the state below may push the very state being pushed (and
+// that state's Init may remove it): it is held once, or not at all.
+TEST_F(StateStackTest, APushRepeatedByThePauseHoldsTheStateOnce)
+{
+    struct Case
+    {
+        const char* name;
+        bool initPopsItself;
+        std::vector<std::string> calls;
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        {"kept", false, {"menu.Pause", "menu.Pause", "x.Init"}, {"menu", "x"}},
+        {"removed by its Init", true, {"menu.Pause", "menu.Pause", "x.Init", "x.Exit", "menu.Resume", "x.deleted"},
+         {"menu"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        stack().PopAll();
+        RecordingState* menu = Push("menu");
+        auto* x = new RecordingState("x");
+        if (c.initPopsItself)
+        {
+            x->onInit = [this](RecordingState& self) { stack().PopAnyState({{"State", AddressText(&self)}}); };
+        }
+        menu->onPause = [this, x](RecordingState& self) {
+            self.onPause = nullptr;
+            stack().PushState(x);
+        };
+        Log.clear();
+        stack().PushState(x);
+        EXPECT_EQ(Log, c.calls);
+        EXPECT_EQ(Names(), c.after);
+    }
 }
 
 TEST_F(StateStackTest, ShutDownQuitsWithTheFirstInteger)

@@ -136,6 +136,32 @@ TEST(XMLReader, CommentsAndCDATASectionsKeepTheDocumentInOrder)
     }
 }
 
+// Only a tag that begins with "!--" is a comment: an element keeps every
+// attribute, whatever its value holds.
+TEST(XMLReader, ElementTagsHoldingCommentMarksAreElements)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"<f k=\"!--\">text</f>", "f k=!--{text}"},
+        {"<a c=\"a!--b\">t</a>", "a c=a!--b{t}"},
+        {"<Window><Button Caption=\"Next!--\"/><Button Caption=\"Quit\"/></Window>",
+         "Window(Button Caption=Next!--, Button Caption=Quit)"},
+        {"<a\n  c='!--'\n  d=\"x !-- y\"\n/>", "a c=!-- d=x !-- y"},
+        {"<a k='!--'><!-- <b k=\"!--\"> --></a>", "a k=!--"},
+        {"<r><a k=\"--\"/><b k=\"!-\"/></r>", "r(a k=--, b k=!-)"},
+    };
+    for (const auto& [text, tree] : cases)
+    {
+        SCOPED_TRACE(text);
+        XML document;
+        EXPECT_TRUE(LoadText(document, text));
+        EXPECT_EQ(Shape(document), tree);
+    }
+    XML tags;
+    for (const char* tag : {"!-- alone --", "a k='!--'", "b/", "/a"})
+        EXPECT_TRUE(tags.ParseTag(tag)) << tag;
+    EXPECT_EQ(Shape(tags), "a k=!--(b)");
+}
+
 TEST(XMLReader, DeclarationDocTypeAndFind)
 {
     XML document;

@@ -292,6 +292,50 @@ TEST_F(LoaderTest, HugeAndNegativeGeometryDrawsBounded)
 
 namespace
 {
+// The window's element with an element of each button as a child.
+QZ::Strings::XMLElement* SavedWindow(const GUI::Component& window)
+{
+    auto* element = new QZ::Strings::XMLElement("Window");
+    element->SetAttribute("Class", "GUI.Component");
+    window.SaveXML(element);
+    for (const GUI::Component* button : window.Children())
+    {
+        auto* child = new QZ::Strings::XMLElement("Button");
+        child->SetAttribute("Class", "GUI.Component");
+        button->SaveXML(child);
+        element->AddChild(child);
+    }
+    return element;
+}
+
+// A window saved as a document and read back keeps every button, whatever
+// their captions hold.
+TEST_F(LoaderTest, AWindowSavedAndReadBackKeepsEveryButton)
+{
+    const char* text = R"(<Window Class="GUI.Component" W="200" H="100">
+  <Button Class="GUI.Component" W="80" H="20"/>
+  <Button Class="GUI.Component" W="80" H="20"/>
+</Window>)";
+    XML source;
+    ASSERT_TRUE(source.LoadFromMemory(text, uint32_t(strlen(text))));
+    std::unique_ptr<GUI::Component> window(root.ComponentFromXML(source.FirstElement()));
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->Children().size(), 2u);
+    window->Children()[0]->SetCaption("Next!--");
+    window->Children()[1]->SetCaption("Quit");
+
+    XML saved;
+    saved.InsertElement(SavedWindow(*window));
+    std::string written = saved.ToString(2);
+    XML read;
+    ASSERT_TRUE(read.LoadFromMemory(written.data(), uint32_t(written.size()))) << written;
+    std::unique_ptr<GUI::Component> copy(root.ComponentFromXML(read.FirstElement()));
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->Children().size(), 2u);
+    EXPECT_EQ(copy->Children()[0]->Caption(), "Next!--");
+    EXPECT_EQ(copy->Children()[1]->Caption(), "Quit");
+}
+
 TEST_F(LoaderTest, TemplatesByIdFollowTheSameTwoForms)
 {
     const char* withDocument = R"(<Group><X ID="7" Class="GUI.Component"/><GUIDocument>

@@ -48,6 +48,11 @@ bool IGameStateManager::Contains(const IGameState* state) const
     return std::find(m_stack.begin(), m_stack.end(), state) != m_stack.end();
 }
 
+bool IGameStateManager::IsHeld(const IGameState* state) const
+{
+    return Contains(state) || std::find(m_removed.begin(), m_removed.end(), state) != m_removed.end();
+}
+
 IGameState* IGameStateManager::CurrentState() const
 {
     for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it)
@@ -66,14 +71,21 @@ void IGameStateManager::PushState(IGameState* state)
 {
     if (!state)
         return;
-    if (Contains(state) || std::find(m_removed.begin(), m_removed.end(), state) != m_removed.end())
+    if (IsHeld(state))
     {
         DebugLogWarning("GUIGameStateManager::PushState State %p is on the stack already", static_cast<void*>(state));
         return;
     }
-    NotifyListeners({StateStackEvent::BeforePush, state});
-    if (IGameState* current = CurrentState())
-        current->Pause();
+    {
+        // The listeners and the pause may push the state, or push and remove
+        // it: it is deleted only after this check.
+        Walk walk(*this);
+        NotifyListeners({StateStackEvent::BeforePush, state});
+        if (IGameState* current = CurrentState())
+            current->Pause();
+        if (IsHeld(state))
+            return;
+    }
     m_stack.push_back(state);
     state->Manager = this;
     state->Init();
@@ -86,12 +98,18 @@ void IGameStateManager::PushState(IGameState* state)
 
 void IGameStateManager::ChangeState(IGameState* state)
 {
-    // Changing to the current state keeps it.
-    if (state && state == CurrentState())
+    // The state it would remove and push again is kept as it is.
+    if (state && state == CurrentOrTop())
         return;
+    // A state on the stack is not pushed again, even when the removal has
+    // taken it off (and deleted it) meanwhile.
+    bool held = state && IsHeld(state);
     ++m_changeDepth;
     PopCurrent();
-    PushState(state);
+    if (held)
+        DebugLogWarning("GUIGameStateManager::ChangeState State %p is on the stack already", static_cast<void*>(state));
+    else
+        PushState(state);
     --m_changeDepth;
 }
 

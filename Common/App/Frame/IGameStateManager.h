@@ -30,7 +30,8 @@ public:
     // A null state, or one already on the stack, is not pushed.
     void PushState(IGameState* state);
     // Removes the current state and pushes the new one; the state below is
-    // paused again, not resumed. The current state itself is kept as it is.
+    // paused again, not resumed. The state it would remove and push again
+    // (the current one, or the top when all are overlays) is kept as it is.
     void ChangeState(IGameState* state);
     // Remove the state named by the parameter "State" (its address in
     // decimal), else PopState the current state and PopAnyState the top;
@@ -81,6 +82,8 @@ private:
     void Remove(IGameState* state, Resumption resumption, const IGameState::ParamMap& params);
     // The current state, or the top when every state is an overlay.
     IGameState* CurrentOrTop() const;
+    // On the stack, or removed and waiting for the end of a walk.
+    bool IsHeld(const IGameState* state) const;
 
     int32_t m_initializedId;
     int32_t m_exitedId;

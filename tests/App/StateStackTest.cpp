@@ -168,6 +168,53 @@ protected:
         EventQueue::Instance().ProcessEvents();
     }
 
+    // Each way of changing to the state that a change would remove (a
+    // request, a call, a call from the state's own update) leaves the stack,
+    // the state and its calls as they were; only a request takes its
+    // parameters again.
+    void ExpectChangesToItselfKeep(const std::function<RecordingState*()>& build,
+                                   const std::vector<std::string>& names)
+    {
+        struct Case
+        {
+            const char* name;
+            const char* level;
+            std::function<void(RecordingState&)> change;
+        };
+        const Case cases[] = {
+            {"request with the object", "2",
+             [this](RecordingState& state) {
+                 Request("App.ChangeState", "", reinterpret_cast<intptr_t>(&state), {{"Level", "2"}});
+             }},
+            {"call outside a walk", "1", [this](RecordingState& state) { stack().ChangeState(&state); }},
+            {"call inside the state's update", "1",
+             [this](RecordingState& state) {
+                 state.onUpdate = [this](RecordingState& self) {
+                     self.onUpdate = nullptr;
+                     stack().ChangeState(&self);
+                 };
+                 stack().Update(0.5f);
+             }},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            stack().PopAll();
+            RecordingState* state = build();
+            state->Params = {{"Level", "1"}};
+            Log.clear();
+            announcements.Deliver();
+            c.change(*state);
+            std::erase_if(Log, [](const std::string& call) { return call.find(".Update") != std::string::npos; });
+            EXPECT_EQ(Log, std::vector<std::string>{});
+            EXPECT_EQ(announcements.Deliver(), std::vector<std::string>{});
+            EXPECT_EQ(Names(), names);
+            const std::vector<IGameState*>& held = stack().States();
+            ASSERT_EQ(std::count(held.begin(), held.end(), state), 1);
+            EXPECT_EQ(state->Params.at("Level"), c.level);
+        }
+    }
+
     Announcements announcements;
     CVFrameApp frame;
 };
@@ -263,47 +310,15 @@ TEST_F(StateStackTest, RequestsWithAStateObject)
 
 TEST_F(StateStackTest, ChangingToTheCurrentStateKeepsIt)
 {
-    struct Case
-    {
-        const char* name;
-        // The request's parameters are taken again.
-        const char* level;
-        std::function<void(RecordingState&)> change;
-    };
-    const Case cases[] = {
-        {"request with the object", "2",
-         [this](RecordingState& current) {
-             Request("App.ChangeState", "", reinterpret_cast<intptr_t>(&current), {{"Level", "2"}});
-         }},
-        {"call outside a walk", "1", [this](RecordingState&) { stack().ChangeState(stack().CurrentState()); }},
-        {"call inside the state's update", "1",
-         [this](RecordingState& current) {
-             current.onUpdate = [this](RecordingState& self) {
-                 self.onUpdate = nullptr;
-                 stack().ChangeState(&self);
-             };
-             stack().Update(0.5f);
-         }},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        stack().PopAll();
+    const auto game = [this] {
         Prepare({"menu"});
         RecordingState* current = Push("game");
-        current->Params = {{"Level", "1"}};
         // An overlay above does not make the game any less current.
         Push("hud")->Overlay = true;
-        Log.clear();
-        announcements.Deliver();
-        c.change(*current);
-        std::erase_if(Log, [](const std::string& call) { return call.find(".Update") != std::string::npos; });
-        EXPECT_EQ(Log, std::vector<std::string>{});
-        EXPECT_EQ(announcements.Deliver(), std::vector<std::string>{});
-        EXPECT_EQ(Names(), (std::vector<std::string>{"menu", "game", "hud"}));
-        ASSERT_EQ(stack().CurrentState(), current);
-        EXPECT_EQ(current->Params.at("Level"), c.level);
-    }
+        return current;
+    };
+    ExpectChangesToItselfKeep(game, {"menu", "game", "hud"});
+    ASSERT_EQ(stack().CurrentState()->ClassName(), std::string("game"));
     // Another state still replaces it.
     Log.clear();
     stack().ChangeState(new RecordingState("next"));
@@ -313,47 +328,14 @@ TEST_F(StateStackTest, ChangingToTheCurrentStateKeepsIt)
 // On a stack of overlays the top is what a change would remove.
 TEST_F(StateStackTest, ChangingToTheTopOfAStackOfOverlaysKeepsIt)
 {
-    struct Case
-    {
-        const char* name;
-        // The request's parameters are taken again.
-        const char* level;
-        std::function<void(RecordingState&)> change;
-    };
-    const Case cases[] = {
-        {"request with the object", "2",
-         [this](RecordingState& top) {
-             Request("App.ChangeState", "", reinterpret_cast<intptr_t>(&top), {{"Level", "2"}});
-         }},
-        {"call outside a walk", "1", [this](RecordingState&) { stack().ChangeState(stack().TopState()); }},
-        {"call inside the state's update", "1",
-         [this](RecordingState& top) {
-             top.onUpdate = [this](RecordingState& self) {
-                 self.onUpdate = nullptr;
-                 stack().ChangeState(&self);
-             };
-             stack().Update(0.5f);
-         }},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        stack().PopAll();
+    const auto tip = [this] {
         Push("hud")->Overlay = true;
         RecordingState* top = Push("tip");
         top->Overlay = true;
-        top->Params = {{"Level", "1"}};
-        Log.clear();
-        announcements.Deliver();
-        ASSERT_EQ(stack().CurrentState(), nullptr);
-        c.change(*top);
-        std::erase_if(Log, [](const std::string& call) { return call.find(".Update") != std::string::npos; });
-        EXPECT_EQ(Log, std::vector<std::string>{});
-        EXPECT_EQ(announcements.Deliver(), std::vector<std::string>{});
-        EXPECT_EQ(Names(), (std::vector<std::string>{"hud", "tip"}));
-        ASSERT_EQ(stack().TopState(), top);
-        EXPECT_EQ(top->Params.at("Level"), c.level);
-    }
+        return top;
+    };
+    ExpectChangesToItselfKeep(tip, {"hud", "tip"});
+    EXPECT_EQ(stack().CurrentState(), nullptr);
 }
 
 // A change to a state that is on the stack removes the current state and

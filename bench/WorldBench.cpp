@@ -163,25 +163,31 @@ void IdleObjects(benchmark::State& state)
 }
 BENCHMARK(IdleObjects)->Arg(200)->Unit(benchmark::kMicrosecond);
 
-// A frame whose scripts run out their budget: of many threads that never
-// yield, one spends it and ends, the others wait; each frame one more is
-// started outside the measure, so every frame is capped.
-void CappedScripts(benchmark::State& state)
+// Starts the threads of the function, then measures frames; each frame one
+// more is started outside the measure, so every frame is capped.
+void RunCappedFrames(benchmark::State& state, World& world, const std::string& function, int threads)
 {
-    World world(200, "Mover");
-    world.engine.DoString("function Busy() while true do end end");
     int started = 0;
-    while (started < int(state.range(0)))
-        world.engine.StartThread("Busy" + std::to_string(started++), "Busy");
+    while (started < threads)
+        world.engine.StartThread(function + std::to_string(started++), function);
     for (auto _ : state)
     {
         world.engine.UpdateSections(nullptr, 0.05f);
         world.engine.Update(nullptr, 0.05f);
         state.PauseTiming();
-        world.engine.StartThread("Busy" + std::to_string(started++), "Busy");
+        world.engine.StartThread(function + std::to_string(started++), function);
         state.ResumeTiming();
     }
     state.counters["threads"] = double(world.engine.ThreadCount());
+}
+
+// A frame whose scripts run out their budget: of many threads that never
+// yield, one spends it and ends, the others wait.
+void CappedScripts(benchmark::State& state)
+{
+    World world(200, "Mover");
+    world.engine.DoString("function Busy() while true do end end");
+    RunCappedFrames(state, world, "Busy", int(state.range(0)));
 }
 BENCHMARK(CappedScripts)->Arg(60)->Unit(benchmark::kMillisecond);
 
@@ -196,18 +202,7 @@ void HostileScripts(benchmark::State& state, const char* body, int heapTables)
     for (int built = 0; built < heapTables; built += 5000)
         world.engine.DoString("for i = 1, 5000 do Heap[#Heap + 1] = {} end");
     world.engine.DoString(std::string("function Hostile()\n") + body + "\nend");
-    int started = 0;
-    while (started < 60)
-        world.engine.StartThread("Hostile" + std::to_string(started++), "Hostile");
-    for (auto _ : state)
-    {
-        world.engine.UpdateSections(nullptr, 0.05f);
-        world.engine.Update(nullptr, 0.05f);
-        state.PauseTiming();
-        world.engine.StartThread("Hostile" + std::to_string(started++), "Hostile");
-        state.ResumeTiming();
-    }
-    state.counters["threads"] = double(world.engine.ThreadCount());
+    RunCappedFrames(state, world, "Hostile", 60);
     state.counters["script MB"] = double(world.engine.MemoryInUse()) / (1 << 20);
 }
 BENCHMARK_CAPTURE(HostileScripts, CoroutineTree,

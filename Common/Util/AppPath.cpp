@@ -131,11 +131,19 @@ const wchar_t* AppPath(const wchar_t* format, ...)
 std::string AppPathString(const char* format, ...)
 {
     static const std::string folder = NarrowFolder();
-    static char text[3000];
     va_list args;
     va_start(args, format);
-    if (vsnprintf(text, sizeof text, format, args) < 0)
-        text[0] = '\0';
+    va_list again;
+    va_copy(again, args);
+    int length = vsnprintf(nullptr, 0, format, args);
     va_end(args);
-    return folder + text;
+    std::string path = folder;
+    if (length > 0)
+    {
+        path.resize(folder.size() + static_cast<size_t>(length) + 1);
+        vsnprintf(path.data() + folder.size(), static_cast<size_t>(length) + 1, format, again);
+        path.pop_back();
+    }
+    va_end(again);
+    return path;
 }

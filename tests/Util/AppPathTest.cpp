@@ -108,8 +108,13 @@ TEST(AppPathTest, OverlongResultsAreCutAndLogged)
 
 TEST(AppPathTest, AppPathStringHasNoLengthLimit)
 {
-    std::string text(400, 's');
-    EXPECT_EQ(AppPathString("%s", text.c_str()), ProgramFolder(ExecutablePath()) + text);
+    // A long name keeps what follows its first few thousand characters.
+    for (size_t length : {size_t(400), size_t(2990), size_t(2999), size_t(3000), size_t(70000)})
+    {
+        std::string text = std::string(length, 's') + "/NULLIFY.db";
+        EXPECT_EQ(AppPathString("%s", text.c_str()), ProgramFolder(ExecutablePath()) + text) << length;
+    }
+    EXPECT_EQ(AppPathString("%s", ""), ProgramFolder(ExecutablePath()));
 }
 
 TEST(TempPrintfTest, FormatsIntoTheSharedBuffer)

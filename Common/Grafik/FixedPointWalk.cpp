@@ -67,24 +67,16 @@ bool ScaledWalk(const ContextDescriptor& target, int sw, int sh, int dx, int dy,
     float fy = float(dh) / float(sh);
     long long stepX = Truncate(double(65536.0f / fx));
     long long stepY = Truncate(double(65536.0f / fy));
-    long long left = dx;
-    long long top = dy;
+    // Cut to the clip first: the source offset of the first visible pixel
+    // is then less than the source size, however far off the target starts.
+    long long left = std::max<long long>(dx, target.GetClipLeft());
+    long long top = std::max<long long>(dy, target.GetClipTop());
     long long right = std::min<long long>((long long)dx + dw - 1, target.GetClipRight());
     long long bottom = std::min<long long>((long long)dy + dh - 1, target.GetClipBottom());
-    walk.u0 = 0;
-    walk.v0 = 0;
-    if (left < target.GetClipLeft())
-    {
-        walk.u0 = (target.GetClipLeft() - left) * stepX;
-        left = target.GetClipLeft();
-    }
-    if (top < target.GetClipTop())
-    {
-        walk.v0 = (target.GetClipTop() - top) * stepY;
-        top = target.GetClipTop();
-    }
     if (left > right || top > bottom)
         return false;
+    walk.u0 = (left - dx) * stepX;
+    walk.v0 = (top - dy) * stepY;
     walk.x0 = int(left);
     walk.y0 = int(top);
     walk.x1 = int(right);

@@ -369,3 +369,32 @@ TEST(PrimitiveExtremesTest, ContextCallsAtTheEndsOfTheIntRange)
         EXPECT_EQ(m.Drawn(), c.expected) << c.name;
     }
 }
+
+TEST(PrimitiveExtremesTest, ScaledCopiesAtTheEndsOfTheIntRange)
+{
+    const int M = INT_MAX;
+    const int N = INT_MIN;
+    std::vector<uint32_t> pixels(16, 0xFFFFFF);
+    ContextDescriptor source;
+    source.SetData(4, 4, 16, 6, reinterpret_cast<uint8_t*>(pixels.data()));
+    struct Case
+    {
+        const char* name;
+        int sw, sh, dx, dy, dw, dh;
+        Points expected;
+    };
+    const Case cases[] = {
+        {"INT_MAX columns onto one from INT_MIN", M, 4, N, 0, 1, 4, {}},
+        {"2^30 rows onto one from INT_MIN", 4, Big, 0, N, 4, 1, {}},
+        {"INT_MAX wide from INT_MIN", 4, 4, N, 0, M, 48, {}},
+        {"INT_MAX wide and high from the last pixels", 4, 4, 60, 40, M, M, Box(60, 40, 63, 47)},
+        {"stretched from above the top left", 4, 4, -8, -8, 16, 16, Box(0, 0, 7, 7)},
+    };
+    for (const Case& c : cases)
+    {
+        GuardedContext m;
+        source.CopyAreaScaled(c.sw, c.sh, c.dx, c.dy, c.dw, c.dh, &m.context);
+        EXPECT_TRUE(m.GuardsKept()) << c.name;
+        EXPECT_EQ(m.Drawn(), c.expected) << c.name;
+    }
+}

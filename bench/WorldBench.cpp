@@ -221,7 +221,7 @@ BENCHMARK_CAPTURE(HostileScripts, Compiles,
                   "local s = ' ' for i = 1, 17 do s = s .. s end while true do load(s) end", 0)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HostileScripts, CompilesPastTheLimit,
-                  "local s = ' ' for i = 1, 23 do s = s .. s end while true do load(s) end", 0)
+                  "local s = ' ' for i = 1, 19 do s = s .. s end while true do load(s) end", 0)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HostileScripts, Collections, "while true do pcall(collectgarbage) end", 150000)
     ->Unit(benchmark::kMillisecond);

@@ -31,6 +31,7 @@ CLuaInstance::ScriptRun::ScriptRun(CLuaInstance& instance, bool timed, lua_State
 {
     m_instance.m_limited = true;
     m_instance.m_running = L;
+    m_instance.ShortenHookStep(L);
     if (m_timed && m_instance.m_scriptDepth++ == 0)
         m_instance.m_budget.Start();
 }
@@ -66,7 +67,10 @@ void* CLuaInstance::Allocate(void* ud, void* block, size_t oldSize, size_t newSi
     const size_t charge = HeapCharge(newSize);
     if (self->m_limited && charge > old)
     {
-        const bool overLimit = newSize > MemoryLimit || self->m_memory - old + charge > MemoryLimit;
+        // One instruction reads a whole string: a longer one would make a
+        // comparison or a conversion cost more than a frame.
+        const bool tooLong = !block && oldSize == LUA_TSTRING && newSize > StringLimit;
+        const bool overLimit = tooLong || newSize > MemoryLimit || self->m_memory - old + charge > MemoryLimit;
         // The count hook comes too late after an instruction this costly.
         const bool timeOut = (overLimit || newSize >= LargeBlock) && self->m_budget.Running() &&
                              self->m_budget.CheckClock();
@@ -81,8 +85,12 @@ void* CLuaInstance::Allocate(void* ud, void* block, size_t oldSize, size_t newSi
         }
     }
     void* grown = std::realloc(block, newSize);
-    if (grown)
-        self->m_memory = self->m_memory - old + charge;
+    if (!grown)
+        return nullptr;
+    self->m_memory = self->m_memory - old + charge;
+    // A heap grown by a large block makes the next instructions dearer.
+    if (newSize >= LargeBlock && self->m_running)
+        self->ShortenHookStep(self->m_running);
     return grown;
 }
 
@@ -92,10 +100,24 @@ void CLuaInstance::CountHook(lua_State* L, lua_Debug*)
     const int count = lua_gethookcount(L);
     if (self->m_budget.Charge(count))
         self->RaiseSpent(L, 0);
-    // Near the memory limit every failed allocation costs a full collection:
-    // then every instruction looks at the clock.
-    const int step = self->m_memory > MemoryLimit / 4 * 3 ? 1 : HookStep;
+    const int step = self->HookStepNow();
     if (count != step)
+        lua_sethook(L, &CLuaInstance::CountHook, LUA_MASKCOUNT, step);
+}
+
+int CLuaInstance::HookStepNow() const
+{
+    // One instruction may read a whole string (a comparison, a conversion)
+    // or fail an allocation into a full collection, each costing up to the
+    // heap's size: the larger the heap, the more often the clock is read.
+    const size_t heap = std::max(m_memory, size_t(1));
+    return int(std::clamp<size_t>(size_t(HookStep) * HookStepHeap / heap, 1, HookStep));
+}
+
+void CLuaInstance::ShortenHookStep(lua_State* L) const
+{
+    const int step = HookStepNow();
+    if (lua_gethookcount(L) > step)
         lua_sethook(L, &CLuaInstance::CountHook, LUA_MASKCOUNT, step);
 }
 
@@ -163,7 +185,7 @@ void CLuaInstance::Init()
     m_state = lua_newstate(&CLuaInstance::Allocate, this);
     if (!m_state)
         return;
-    lua_sethook(m_state, &CLuaInstance::CountHook, LUA_MASKCOUNT, HookStep);
+    lua_sethook(m_state, &CLuaInstance::CountHook, LUA_MASKCOUNT, HookStepNow());
     OpenLibraries();
     DoString("LuaHandler = " + std::to_string(m_serial), "LuaInstance");
     DoString(BaseGuardScript, "LuaInstance");

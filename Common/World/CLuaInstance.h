@@ -21,7 +21,8 @@ typedef int (*lua_CFunction)(lua_State* L);
 // shares one budget of instructions and time; a DoString or DoFile of the
 // program has a budget of its own. The entry that spends it ends with
 // "script budget spent"; threads not yet resumed wait for the next frame.
-// Scripts get at most MemoryLimit bytes, counted as the heap holds them.
+// Scripts get at most MemoryLimit bytes, counted as the heap holds them,
+// and no string over StringLimit.
 class CLuaInstance
 {
 public:
@@ -33,6 +34,8 @@ public:
     static constexpr std::chrono::milliseconds TimeBudget{8};
     static constexpr size_t MemoryLimit = size_t(32) << 20;
     static constexpr int MaxThreads = 256;
+    // The largest string a script may make, with its header.
+    static constexpr size_t StringLimit = size_t(1) << 20;
     // The longest text a script may compile with load.
     static constexpr size_t LoadLimit = size_t(256) << 10;
     // The longest line a script may print to the log.
@@ -158,6 +161,8 @@ private:
     // A new coroutine's count starts afresh: it may run this many
     // instructions before its hook first counts them.
     static constexpr int HookStep = 100;
+    // Above this heap the step shrinks, to one instruction near the limit.
+    static constexpr size_t HookStepHeap = size_t(256) << 10;
 
     // Opens the base and coroutine libraries as scripts see them.
     void OpenLibraries();
@@ -205,6 +210,10 @@ private:
     // answers the number of results moved to L, or -1 with the error on top.
     int ResumeFor(lua_State* L, lua_State* co, int arguments);
 
+    // The count hook's step for the heap as it is now.
+    int HookStepNow() const;
+    // Brings L's step down to the heap's, never up.
+    void ShortenHookStep(lua_State* L) const;
     static void CountHook(lua_State* L, struct lua_Debug* ar);
     static void* Allocate(void* ud, void* block, size_t oldSize, size_t newSize);
     static int RegisteredClosure(lua_State* L);

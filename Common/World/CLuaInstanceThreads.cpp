@@ -196,8 +196,10 @@ void CLuaInstance::UpdateThreads(float seconds)
         return;
     m_budget.Renew();
     ++m_threadWalks;
-    // Once the budget is spent, the threads not yet resumed wait.
-    for (size_t i = 0; i < m_threads.size() && !m_budget.Spent(); ++i)
+    // Once the budget is spent, the threads not yet resumed wait. A thread
+    // started during the walk ran at its start: it waits for the next frame.
+    const size_t listed = m_threads.size();
+    for (size_t i = 0; i < listed && !m_budget.Spent(); ++i)
     {
         if (!m_threads[i].alive)
             continue;

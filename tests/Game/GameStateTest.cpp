@@ -345,16 +345,16 @@ TEST_F(GameStatePhasesTest, ALevelStartsWithNothingOfTheLevelBefore)
     Play("plain", Field());
     const size_t plain = World().MemoryInUse();
     // A level whose threads each start their successor every frame and
-    // grow a global table of megabytes.
-    Play("hoard", Field("local s = 'x' for i = 1, 20 do s = s .. s end hoard = {s, s .. 'a', s .. 'b', s .. 'c'} "
-                        "function Grow() hoard[#hoard + 1] = {} end "
+    // grow a global table by some thousand tables.
+    Play("hoard", Field("hoard = {} "
+                        "function Grow() for i = 1, 400 do hoard[#hoard + 1] = {i} end end "
                         "function A() Grow() coroutine.yield(1) CreateThread('A2') end "
                         "function A2() Grow() coroutine.yield(1) CreateThread('A') end "
                         "CreateThread('A')"));
     RunFrames(10);
     ASSERT_GT(World().ThreadCount(), 0);
-    ASSERT_GT(World().MemoryInUse(), plain + (size_t(4) << 20));
-    EXPECT_GT(std::stoi(LuaText("#hoard")), 14);
+    ASSERT_GT(World().MemoryInUse(), plain + (size_t(256) << 10));
+    EXPECT_GT(std::stoi(LuaText("#hoard")), 10 * 400);
 
     game.Won = true;
     script.TapKey(Roar, frame);

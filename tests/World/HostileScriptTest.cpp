@@ -49,10 +49,24 @@ int RawStall(lua_State*)
     return 0;
 }
 
+// Counts its calls behind the host's back.
+int g_rawCalls = 0;
+int RawCount(lua_State*)
+{
+    ++g_rawCalls;
+    return 0;
+}
+
 // A snippet whose code holds a megabyte.
 std::string Megabyte()
 {
-    return "local s = '" + std::string(size_t(1) << 20, 'x') + "' error('megabyte held')";
+    return "local s = '" + std::string(1'000'000, 'x') + "' error('megabyte held')";
+}
+
+// A literal of the given bytes, then the code.
+std::string Literal(size_t bytes, const char* code)
+{
+    return "local s = '" + std::string(bytes, 'x') + "' " + code;
 }
 
 const Hostile HostileScripts[] = {
@@ -69,7 +83,7 @@ const Hostile HostileScripts[] = {
     {"finalizer", "setmetatable({}, {__gc = function() Finalized = 1 end})", "__gc is refused"},
     {"finalizer among other fields",
      "local mt = {__index = {}, __gc = function() while true do end end} setmetatable({}, mt)", "__gc is refused"},
-    {"long concatenations", "local s = 'x' for i = 1, 22 do s = s .. s end while true do local t = s .. 'y' end",
+    {"long concatenations", "local s = 'x' for i = 1, 19 do s = s .. s end while true do local t = s .. 'y' end",
      BudgetLine},
     {"sixty busy threads",
      "for i = 1, 60 do _G['Busy' .. i] = function() Wait(0) while true do end end CreateThread('Busy' .. i) end",
@@ -80,6 +94,9 @@ const Hostile HostileScripts[] = {
      "function Sleeper() Wait(1e9) end\n"
      "for i = 1, 256 do _G['Sleeper' .. i] = Sleeper CreateThread('Sleeper' .. i) if i % 50 == 0 then Wait(0) end end",
      "thread limit"},
+    {"literal past the string limit", Literal(CLuaInstance::StringLimit, "Overran = 1"), "not enough memory"},
+    {"concatenation past the string limit", Literal(CLuaInstance::StringLimit / 2, "local t = s .. s Overran = 1"),
+     "not enough memory"},
     // A concatenation asks for 33 MiB at once.
     {"one huge string", HugeString, "not enough memory"},
     // A frame's budget builds a few MiB: the chains grow over frames, and
@@ -257,6 +274,46 @@ TEST_F(HostileScriptTest, EachEndsAndLeavesTheHostUsable)
     }
 }
 
+// An instruction that reads a whole string costs up to the heap's size:
+// over a large heap the clock is read after every few of them, so once the
+// time is out at most one more runs.
+TEST_F(HostileScriptTest, InstructionsOverALargeHeapReadTheClockSoon)
+{
+    struct Costly
+    {
+        const char* what;
+        const char* each;
+        char fill;
+    };
+    const Costly rows[] = {
+        {"less than", "local b = Long1 < Long2", 'x'},
+        {"equality", "local b = Long1 == Long2", 'x'},
+        {"conversion to a number", "local n = Long1 + 0", ' '},
+    };
+    Load(MakeLevel(4, 4));
+    lua_pushcfunction(engine.State(), &RawStall);
+    CLuaInstance::SetRawGlobal(engine.State(), "RawStall");
+    lua_pushcfunction(engine.State(), &RawCount);
+    CLuaInstance::SetRawGlobal(engine.State(), "RawCount");
+    for (const Costly& row : rows)
+    {
+        const std::string text(size_t(6) << 20, row.fill);
+        engine.SetGlobalString("Long1", text + "1");
+        engine.SetGlobalString("Long2", text + "2");
+        ViewerRecorder viewer;
+        g_rawCalls = 0;
+        EXPECT_FALSE(engine.DoString(std::string("RawStall() while true do ") + row.each + " RawCount() end"))
+            << row.what;
+        EXPECT_LE(g_rawCalls, 1) << row.what;
+        EXPECT_EQ(Carrying(viewer.Messages(), 0, BudgetLine), 1) << row.what;
+        engine.PushNil();
+        engine.SetGlobalFromTop("Long1");
+        engine.PushNil();
+        engine.SetGlobalFromTop("Long2");
+        EXPECT_EQ(engine.StackSize(), 0) << row.what;
+    }
+}
+
 // The budget spent, the threads not yet resumed and the snippets started
 // in the same frame wait for the next one; the program's own DoString has
 // a budget of its own.
@@ -385,7 +442,7 @@ TEST_F(HostileScriptTest, PrintGoesToTheLogCut)
     Load(MakeLevel(4, 4));
     ViewerRecorder viewer;
     ASSERT_TRUE(engine.DoString("print('values', 1, nil, true)\n"
-                                "local s = 'x' for i = 1, 20 do s = s .. s end print('long', s, s)"));
+                                "local s = 'x' for i = 1, 12 do s = s .. s end print('long', s, s)"));
     EXPECT_TRUE(viewer.ReceivedContaining("values\t1\tnil\ttrue"));
     const std::vector<std::string> messages = viewer.Messages();
     const auto longLine = std::find_if(messages.begin(), messages.end(),

@@ -94,6 +94,23 @@ TEST_F(EngineTest, ThreadsWaitAndFailOnce)
     EXPECT_EQ(engine.StackSize(), 0);
 }
 
+// A thread that starts its successor before it ends hands on once a frame.
+TEST_F(EngineTest, ThreadsStartedDuringAFrameWaitForTheNext)
+{
+    Load(MakeLevel(4, 4));
+    ASSERT_TRUE(engine.DoString("Runs = 0\n"
+                                "function A() Runs = Runs + 1 coroutine.yield(1) CreateThread('B') end\n"
+                                "function B() Runs = Runs + 1 coroutine.yield(1) CreateThread('A') end\n"
+                                "CreateThread('A')"));
+    for (int frame = 1; frame <= 5; ++frame)
+    {
+        engine.UpdateThreads(0.05f);
+        EXPECT_EQ(engine.GetGlobalString("Runs"), std::to_string(frame + 1)) << frame;
+        EXPECT_EQ(engine.ThreadCount(), 1) << frame;
+    }
+    engine.KillAllThreads();
+}
+
 TEST_F(EngineTest, OnLoadErrorsAreNamed)
 {
     MapFile file = MakeLevel(4, 4);

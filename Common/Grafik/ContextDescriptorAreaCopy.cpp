@@ -10,18 +10,28 @@ namespace QZ::Graphic
 {
 namespace
 {
-// The offsets k (0 <= k < count) for which source position s0 + count - 1 - k
-// lies in [sLow, sHigh] and target position d0 + k in [dLow, dHigh].
-bool MirroredRange(int s0, int count, int d0, int sLow, int sHigh, int dLow, int dHigh, int& first, int& last)
+// The offsets k (0 <= k < count) for which source position s0 + k, or
+// s0 + count - 1 - k mirrored, lies in [sLow, sHigh] and target position
+// d0 + k in [dLow, dHigh]. In 64 bits: s0 + count may leave int.
+bool CopyRange(int s0, int count, int d0, int sLow, int sHigh, int dLow, int dHigh, bool mirrored, int& first,
+               int& last)
 {
     long long lo = 0;
     long long hi = (long long)count - 1;
     long long sEnd = (long long)s0 + count - 1;
-    lo = std::max({lo, sEnd - sHigh, (long long)dLow - d0});
-    hi = std::min({hi, sEnd - sLow, (long long)dHigh - d0});
+    lo = std::max({lo, mirrored ? sEnd - sHigh : (long long)sLow - s0, (long long)dLow - d0});
+    hi = std::min({hi, mirrored ? sEnd - sLow : (long long)sHigh - s0, (long long)dHigh - d0});
+    if (lo > hi)
+        return false;
     first = int(lo);
     last = int(hi);
-    return lo <= hi;
+    return true;
+}
+
+// The source place of offset k mirrored in a copy of count from s0.
+int MirroredPlace(int s0, int count, int k)
+{
+    return int((long long)s0 + count - 1 - k);
 }
 }
 
@@ -168,17 +178,14 @@ void ContextDescriptor::CopyAreaMirroredX(int sx, int sy, int w, int h, int dx, 
         return;
     int firstColumn, lastColumn;
     int firstRow, lastRow;
-    if (!MirroredRange(sx, w, dx, m_clipLeft, m_clipRight, target->m_clipLeft, target->m_clipRight, firstColumn,
-                       lastColumn))
-        return;
-    // Rows keep their order: the mirrored range of the reversed rows.
-    int sBottom = sy + h - 1;
-    if (!MirroredRange(-sBottom, h, dy, -m_clipBottom, -m_clipTop, target->m_clipTop, target->m_clipBottom, firstRow,
-                       lastRow))
+    if (!CopyRange(sx, w, dx, m_clipLeft, m_clipRight, target->m_clipLeft, target->m_clipRight, true, firstColumn,
+                   lastColumn) ||
+        !CopyRange(sy, h, dy, m_clipTop, m_clipBottom, target->m_clipTop, target->m_clipBottom, false, firstRow,
+                   lastRow))
         return;
     for (int i = firstRow; i <= lastRow; ++i)
         for (int k = firstColumn; k <= lastColumn; ++k)
-            m_routines.copyPixel(target->PixelAddress(dx + k, dy + i), PixelAddress(sx + w - 1 - k, sy + i));
+            m_routines.copyPixel(target->PixelAddress(dx + k, dy + i), PixelAddress(MirroredPlace(sx, w, k), sy + i));
 }
 
 void ContextDescriptor::CopyAreaMirroredY(int sx, int sy, int w, int h, int dx, int dy, ContextDescriptor* target)
@@ -188,16 +195,15 @@ void ContextDescriptor::CopyAreaMirroredY(int sx, int sy, int w, int h, int dx, 
         return;
     int firstRow, lastRow;
     int firstColumn, lastColumn;
-    if (!MirroredRange(sy, h, dy, m_clipTop, m_clipBottom, target->m_clipTop, target->m_clipBottom, firstRow,
-                       lastRow))
-        return;
-    int sRight = sx + w - 1;
-    if (!MirroredRange(-sRight, w, dx, -m_clipRight, -m_clipLeft, target->m_clipLeft, target->m_clipRight,
-                       firstColumn, lastColumn))
+    if (!CopyRange(sy, h, dy, m_clipTop, m_clipBottom, target->m_clipTop, target->m_clipBottom, true, firstRow,
+                   lastRow) ||
+        !CopyRange(sx, w, dx, m_clipLeft, m_clipRight, target->m_clipLeft, target->m_clipRight, false, firstColumn,
+                   lastColumn))
         return;
     int count = lastColumn - firstColumn + 1;
     for (int k = firstRow; k <= lastRow; ++k)
-        m_routines.copyRowRaw(*this, sx + firstColumn, sy + h - 1 - k, count, dx + firstColumn, dy + k, *target);
+        m_routines.copyRowRaw(*this, sx + firstColumn, MirroredPlace(sy, h, k), count, dx + firstColumn, dy + k,
+                              *target);
 }
 
 void ContextDescriptor::CopyRow(int sx, int sy, int count, int dx, int dy, ContextDescriptor* target)

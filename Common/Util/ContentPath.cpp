@@ -4,6 +4,11 @@
 
 namespace
 {
+// The longest path the system opens. A longer name names no file, and as the
+// system keeps a narrow name's length in 16 bits, a path past 65,535
+// characters would be opened cut to what is left of it.
+constexpr size_t kLongestPath = 32767;
+
 bool IsSlash(char c)
 {
     return c == '\\' || c == '/';
@@ -75,6 +80,8 @@ const char* RefusedContentPath(std::string_view name)
 {
     if (name.empty())
         return "empty name";
+    if (name.size() >= kLongestPath)
+        return "overlong name";
     if (const char* control = ControlCharacter(name))
         return control;
     if (name.size() >= 4 && IsSlash(name[0]) && IsSlash(name[1]) && (name[2] == '.' || name[2] == '?') &&

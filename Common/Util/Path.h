@@ -74,7 +74,8 @@ bool IsValidFileName(std::wstring_view name);
 
 // Why a name from content (a file that the asset project names, a module
 // that the engine configuration names) would not stay a file inside its base
-// folder; null when it does. Refused: an empty name, a NUL byte or another
+// folder; null when it does. Refused: an empty name, a name of 32,767
+// characters or more (no path that long opens), a NUL byte or another
 // control character (the open call would see another name than this check),
 // a drive, a root, the "\\.\" and "\\?\" prefixes, a stream suffix (any
 // ':'), a component of nothing but dots and blanks ("." and "..") and a

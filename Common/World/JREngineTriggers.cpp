@@ -104,7 +104,7 @@ void JREngine::HandleExtraData(ExtraData record, GameObject* object, bool allowe
     const std::string fileName = WarpFileName(record.text);
     if (const char* refused = Path::RefusedContentPath(fileName))
     {
-        DebugLogError("JREngine::HandleExtraData: warp to %s refused: %s", record.text.c_str(), refused);
+        DebugLogError("JREngine::HandleExtraData: warp to %.260s refused: %s", record.text.c_str(), refused);
         return;
     }
     // Map names resolve in the game folder, whatever the current folder.

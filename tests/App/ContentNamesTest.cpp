@@ -150,7 +150,9 @@ TEST(ContentNames, ConfiguredModuleNamesStayPlainFileNamesOfTheProgramFolder)
 // A Textbase name is opened at its full length behind the game folder, never
 // cut after its check at 259 characters of the path: cut there, these names
 // would end in another database or in the NUL device. Too long for the
-// system, the whole name does not open, and the database stays empty.
+// system, the whole name does not open, and the database stays empty. A path
+// past 65,535 characters, which the system would open cut to its length less
+// 65,536, here the database, is refused.
 TEST(ContentNames, ALongTextbaseFileIsNeverCut)
 {
     const std::string folder = AppPathString("%s", "");
@@ -166,14 +168,15 @@ TEST(ContentNames, ALongTextbaseFileIsNeverCut)
     const std::string cut = AppPathString("%s\\inside.db", deep.c_str());
     ASSERT_EQ(cut.size(), 259u);
     WriteDatabase(cut);
-    const std::string names[] = {deep + "\\inside.dbase", deepFolder(3) + "/NULLIFY.db"};
+    const std::string names[] = {deep + "\\inside.dbase", deepFolder(3) + "/NULLIFY.db",
+                                 deep + "\\inside.db" + std::string(65536, 'x')};
     TestProbe probe;
     CVFrameApp frame;
     TempFile project("content-long.assetproject");
     ViewerRecorder viewer;
     for (const std::string& name : names)
     {
-        SCOPED_TRACE(name);
+        SCOPED_TRACE(name.substr(0, 300));
         viewer.Clear();
         frame.GetDatabase().Clear();
         project.Write("<AssetProject><AssetGroup Type=\"Textbase\"><Texts Name=\"T\" File=\"" + name +

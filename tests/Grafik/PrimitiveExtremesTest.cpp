@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -397,4 +398,144 @@ TEST(PrimitiveExtremesTest, ScaledCopiesAtTheEndsOfTheIntRange)
         EXPECT_TRUE(m.GuardsKept()) << c.name;
         EXPECT_EQ(m.Drawn(), c.expected) << c.name;
     }
+}
+
+namespace
+{
+// A source context whose every pixel is set.
+struct FullContext : GuardedMemory
+{
+    FullContext(int depth) : GuardedMemory(depth / 8)
+    {
+        for (int y = 0; y < Height; ++y)
+            std::fill_n(Pixels() + y * pitch, Width * bytes, uint8_t(0xFF));
+        context.SetData(Width, Height, pitch, ContextDescriptor::FormatFromDepth(depth), Pixels());
+    }
+    ContextDescriptor context;
+};
+
+// The target pixels (dx + k, dy + i) of a w x h copy whose source pixel
+// (sx + k, sy + i), or (sx + w - 1 - k, ...) mirrored, lies on the source.
+Points CopiedArea(long long sx, long long sy, long long w, long long h, long long dx, long long dy, bool mirrorX,
+                  bool mirrorY)
+{
+    auto range = [](long long s, long long n, long long d, long long size, bool mirror, long long& first,
+                    long long& last) {
+        // Offsets k in [0, n) with the source and target places on the page.
+        long long sLow = mirror ? s + n - 1 - (size - 1) : -s;
+        long long sHigh = mirror ? s + n - 1 : size - 1 - s;
+        first = std::max({0LL, sLow, -d});
+        last = std::min({n - 1, sHigh, size - 1 - d});
+    };
+    long long firstX, lastX, firstY, lastY;
+    range(sx, w, dx, Width, mirrorX, firstX, lastX);
+    range(sy, h, dy, Height, mirrorY, firstY, lastY);
+    Points points;
+    for (long long i = firstY; i <= lastY; ++i)
+        for (long long k = firstX; k <= lastX; ++k)
+            points.insert({int(dx + k), int(dy + i)});
+    return points;
+}
+}
+
+// Every area copy with places and sizes at the ends of the int range: no
+// trap, nothing outside the target, and the pixels whose source is inside.
+TEST(PrimitiveExtremesTest, AreaCopiesAtTheEndsOfTheIntRange)
+{
+    const int M = INT_MAX;
+    const int N = INT_MIN;
+    struct Area
+    {
+        int sx, sy, w, h, dx, dy;
+    };
+    const Area areas[] = {
+        {0, 0, 4, 4, 2, 3},
+        {10, 0, M, 1, -M + 100, 0},
+        {0, 10, 1, M, 0, -M + 100},
+        {M, 0, 2, 1, 0, 0},
+        {0, M, 1, 2, 0, 0},
+        {N, N, M, M, 0, 0},
+        {0, 0, M, M, N, N},
+        {0, 0, 4, 4, M, M},
+        {0, 0, M, M, 60, 40},
+        {-M, 0, M, 4, 0, 0},
+        {N + 1, 0, M, 4, N + 1, 0},
+        {-Big, -Big, Big + 10, Big + 10, 0, 0},
+        {5, 5, Big, Big, -Big, -Big},
+    };
+    FullContext mask(8);
+    struct Copy
+    {
+        const char* name;
+        bool mirrorX, mirrorY;
+        std::function<void(ContextDescriptor&, const Area&, ContextDescriptor*)> copy;
+    };
+    const std::vector<Copy> copies = {
+        {"CopyArea", false, false,
+         [](ContextDescriptor& s, const Area& a, ContextDescriptor* t) {
+             s.CopyArea(a.sx, a.sy, a.w, a.h, a.dx, a.dy, t);
+         }},
+        {"CopyAreaBlended", false, false,
+         [](ContextDescriptor& s, const Area& a, ContextDescriptor* t) {
+             s.CopyAreaBlended(a.sx, a.sy, a.w, a.h, a.dx, a.dy, t);
+         }},
+        {"CopyAreaKeyed", false, false,
+         [](ContextDescriptor& s, const Area& a, ContextDescriptor* t) {
+             s.CopyAreaKeyed(a.sx, a.sy, a.w, a.h, a.dx, a.dy, 0, t);
+         }},
+        {"CopyAreaAdditive", false, false,
+         [](ContextDescriptor& s, const Area& a, ContextDescriptor* t) {
+             s.CopyAreaAdditive(a.sx, a.sy, a.w, a.h, a.dx, a.dy, 0, 0x808080, t);
+         }},
+        {"CopyAreaTinted", false, false,
+         [](ContextDescriptor& s, const Area& a, ContextDescriptor* t) {
+             s.CopyAreaTinted(a.sx, a.sy, a.w, a.h, a.dx, a.dy, 0x808080, t);
+         }},
+        {"CopyAreaMirroredX", true, false,
+         [](ContextDescriptor& s, const Area& a, ContextDescriptor* t) {
+             s.CopyAreaMirroredX(a.sx, a.sy, a.w, a.h, a.dx, a.dy, t);
+         }},
+        {"CopyAreaMirroredY", false, true,
+         [](ContextDescriptor& s, const Area& a, ContextDescriptor* t) {
+             s.CopyAreaMirroredY(a.sx, a.sy, a.w, a.h, a.dx, a.dy, t);
+         }},
+        {"CopyRow", false, false,
+         [](ContextDescriptor& s, const Area& a, ContextDescriptor* t) {
+             s.CopyRow(a.sx, a.sy, a.w, a.dx, a.dy, t);
+         }},
+        {"CopyAreaAlpha", false, false,
+         [](ContextDescriptor& s, const Area& a, ContextDescriptor* t) {
+             s.CopyAreaAlpha(a.sx, a.sy, a.w, a.h, a.dx, a.dy, 200, t);
+         }},
+        {"CopyAreaKeyedAlpha", false, false,
+         [](ContextDescriptor& s, const Area& a, ContextDescriptor* t) {
+             s.CopyAreaKeyedAlpha(a.sx, a.sy, a.w, a.h, a.dx, a.dy, 20, 0, t);
+         }},
+        {"CopyAreaMasked", false, false,
+         [&](ContextDescriptor& s, const Area& a, ContextDescriptor* t) {
+             s.CopyAreaMasked(a.sx, a.sy, a.w, a.h, a.dx, a.dy, 200, &mask.context, t);
+         }},
+        {"CopyAreaMasked tinted", false, false,
+         [&](ContextDescriptor& s, const Area& a, ContextDescriptor* t) {
+             s.CopyAreaMasked(a.sx, a.sy, a.w, a.h, a.dx, a.dy, 200, 0x808080, &mask.context, t);
+         }},
+        {"FillThroughMask", false, false,
+         [&](ContextDescriptor&, const Area& a, ContextDescriptor* t) {
+             mask.context.FillThroughMask(a.sx, a.sy, a.w, a.h, a.dx, a.dy, 0xFFFFFF, t);
+         }},
+    };
+    for (const Copy& c : copies)
+        for (const Area& a : areas)
+        {
+            std::string name = std::string(c.name) + " " + std::to_string(a.sx) + "," + std::to_string(a.sy) + " " +
+                               std::to_string(a.w) + "x" + std::to_string(a.h) + " to " + std::to_string(a.dx) + "," +
+                               std::to_string(a.dy);
+            FullContext source(32);
+            GuardedContext target;
+            c.copy(source.context, a, &target.context);
+            EXPECT_TRUE(target.GuardsKept()) << name;
+            Points expected = CopiedArea(a.sx, a.sy, a.w, std::string(c.name) == "CopyRow" ? 1 : a.h, a.dx, a.dy,
+                                         c.mirrorX, c.mirrorY);
+            EXPECT_EQ(target.Drawn(), expected) << name;
+        }
 }

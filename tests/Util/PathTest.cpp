@@ -348,10 +348,15 @@ TEST(PathTest, ContentNamesStayInsideTheirFolder)
         {"tab\there.png", "control character"},
         {"images/\x1F.png", "control character"},
         {"del\x7F.png", nullptr},
+        {std::string(300, 'a'), nullptr},
+        {"data/" + std::string(32761, 'x'), nullptr},
+        {"data/" + std::string(32762, 'x'), "overlong name"},
+        {"data/NULLIFY" + std::string(65536, 'x'), "overlong name"},
+        {std::string(70000, '.'), "overlong name"},
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.name.substr(0, 80));
         const char* refused = Path::RefusedContentPath(c.name);
         if (c.refused == nullptr)
         {

@@ -279,6 +279,22 @@ TEST_F(EngineTest, WarpsHoldingANulByteAreRefused)
     }
 }
 
+// A warp text past 65,535 characters with the game folder would be opened
+// cut to its length less 65,536, here the map that it begins with: refused.
+TEST_F(EngineTest, AWarpTooLongForTheSystemIsRefused)
+{
+    WriteWarpTarget();
+    Load(MakeLevel(10, 10, {Placed("Player", 50, 50)}));
+    ExtraData warp = MapWarp(5);
+    warp.text += std::string(65536, 'x');
+    ViewerRecorder viewer;
+    engine.HandleExtraData(warp, engine.Player(), true);
+    EXPECT_EQ(CountContaining(viewer.Messages(), "refused: overlong name"), 1u);
+    EXPECT_FALSE(engine.Map().FindLayer("Marker"));
+    const GameObject* player = engine.Player();
+    EXPECT_TRUE(player && player->position == Point(50, 50)) << "the player stays where it was";
+}
+
 // Started from another folder that holds a map of the same name, a warp
 // loads the game folder's map.
 TEST_F(EngineTest, WarpsLoadTheGameFoldersMapWhateverTheCurrentFolder)

@@ -24,6 +24,14 @@ size_t HeapCharge(size_t size)
         return (size + 4096 + 0xFFFF) & ~size_t(0xFFFF);
     return ((size + 15) & ~size_t(15)) + 32;
 }
+
+// The text a compile hands out piece by piece.
+struct CompileText
+{
+    CLuaInstance* instance;
+    std::string_view text;
+    size_t at;
+};
 }
 
 CLuaInstance::ScriptRun::ScriptRun(CLuaInstance& instance, bool timed, lua_State* L)
@@ -230,7 +238,23 @@ int CLuaInstance::Load(lua_State* L, std::string_view text, const char* chunkNam
 {
     const std::string name = std::string("=") + chunkName;
     ScriptRun run(*this, false, L);
-    return luaL_loadbufferx(L, text.data(), text.size(), name.c_str(), "t");
+    return Compile(L, text, name.c_str());
+}
+
+int CLuaInstance::Compile(lua_State* L, std::string_view text, const char* chunkName)
+{
+    CompileText pieces{this, text, 0};
+    return lua_load(L, &CLuaInstance::ReadPiece, &pieces, chunkName, "t");
+}
+
+const char* CLuaInstance::ReadPiece(lua_State* L, void* data, size_t* size)
+{
+    CompileText& pieces = *static_cast<CompileText*>(data);
+    pieces.instance->CheckClock(L);
+    *size = std::min(CompilePiece, pieces.text.size() - pieces.at);
+    const char* piece = pieces.text.data() + pieces.at;
+    pieces.at += *size;
+    return piece;
 }
 
 int CLuaInstance::Call(lua_State* L, int arguments, int results)

@@ -62,7 +62,8 @@ public:
     bool StartThread(const std::string& threadName, const std::string& functionExpression);
     // The same from a native running on L.
     bool StartThread(lua_State* L, const std::string& threadName, const std::string& functionExpression);
-    // The code is the thread's function; no global holds it.
+    // The code is compiled by its thread, as the first of its work; no
+    // global holds it.
     std::string StartCodeThread(const std::string& code, const std::string& threadName,
                                 const char* chunkName = "Snippet");
     void UpdateThreads(float seconds);
@@ -164,10 +165,19 @@ private:
     // Above this heap the step shrinks, to one instruction near the limit.
     static constexpr size_t HookStepHeap = size_t(256) << 10;
 
+    // The parser takes the text in pieces this long: some chunks compile
+    // in a time that grows faster than their text, and the clock is read
+    // between two pieces.
+    static constexpr size_t CompilePiece = 256;
+
     // Opens the base and coroutine libraries as scripts see them.
     void OpenLibraries();
     // Loads text-only, under the memory limit; an error is left on top.
     int Load(lua_State* L, std::string_view text, const char* chunkName);
+    // Compiles the text-only chunk of that name onto L; while a budget runs
+    // a spent one ends the compile with its error.
+    int Compile(lua_State* L, std::string_view text, const char* chunkName);
+    static const char* ReadPiece(lua_State* L, void* data, size_t* size);
     int Call(lua_State* L, int arguments, int results);
     int Resume(lua_State* co, lua_State* from, int arguments);
     // Logs the error of the status on top of L and pops it; an entry ended
@@ -229,6 +239,10 @@ private:
     static int NativeCreateThread(lua_State* L);
     static int NativeKillThread(lua_State* L);
     static int NativeGetTime(lua_State* L);
+    // The function of a snippet's thread: compiles the code, its upvalue,
+    // and runs it.
+    static int NativeSnippet(lua_State* L);
+    static int SnippetDone(lua_State* L);
     static int HandlerClosure(lua_State* L);
 
     lua_State* m_state = nullptr;

@@ -102,14 +102,31 @@ std::string CLuaInstance::StartCodeThread(const std::string& code, const std::st
         return name;
     HostWork host(*this);
     const int top = lua_gettop(m_state);
-    // The code itself is the function's chunk, so error lines count as in
-    // the code and nothing runs before the thread starts.
-    if (Load(m_state, code, chunkName ? chunkName : "Snippet") != LUA_OK)
-        ReportError(m_state);
-    else
-        Launch(m_state, variable);
+    // The thread compiles the code as its first work, so the compile spends
+    // the budget of the frame that runs it; the code itself is the chunk,
+    // so error lines count as in the code.
+    PushString(code);
+    lua_pushstring(m_state, (std::string("=") + (chunkName ? chunkName : "Snippet")).c_str());
+    lua_pushcclosure(m_state, &CLuaInstance::NativeSnippet, 2);
+    Launch(m_state, variable);
     lua_settop(m_state, top);
     return name;
+}
+
+int CLuaInstance::NativeSnippet(lua_State* L)
+{
+    size_t length = 0;
+    const char* code = lua_tolstring(L, lua_upvalueindex(1), &length);
+    lua_settop(L, 0);
+    if (FromState(L)->Compile(L, std::string_view(code, length), lua_tostring(L, lua_upvalueindex(2))) != LUA_OK)
+        return lua_error(L);
+    lua_callk(L, 0, 0, 0, &CLuaInstance::SnippetDone);
+    return 0;
+}
+
+int CLuaInstance::SnippetDone(lua_State*)
+{
+    return 0;
 }
 
 void CLuaInstance::Continue(lua_State* L, const std::string& variable, double argument)

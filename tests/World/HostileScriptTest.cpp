@@ -57,16 +57,26 @@ int RawCount(lua_State*)
     return 0;
 }
 
-// A snippet whose code holds a megabyte.
-std::string Megabyte()
+// A snippet whose code holds a long literal, compiled well within a
+// frame's budget.
+std::string LongLiteral()
 {
-    return "local s = '" + std::string(1'000'000, 'x') + "' error('megabyte held')";
+    return "local s = '" + std::string(256'000, 'x') + "' error('literal held')";
 }
 
 // A literal of the given bytes, then the code.
 std::string Literal(size_t bytes, const char* code)
 {
     return "local s = '" + std::string(bytes, 'x') + "' " + code;
+}
+
+// A chunk whose compile takes a time that grows with the square of its terms.
+std::string Alternatives(int terms)
+{
+    std::string code = "local x = ";
+    for (int i = 0; i < terms; ++i)
+        code += "a or ";
+    return code + "a";
 }
 
 const Hostile HostileScripts[] = {
@@ -94,9 +104,12 @@ const Hostile HostileScripts[] = {
      "function Sleeper() Wait(1e9) end\n"
      "for i = 1, 256 do _G['Sleeper' .. i] = Sleeper CreateThread('Sleeper' .. i) if i % 50 == 0 then Wait(0) end end",
      "thread limit"},
-    {"literal past the string limit", Literal(CLuaInstance::StringLimit, "Overran = 1"), "not enough memory"},
-    {"concatenation past the string limit", Literal(CLuaInstance::StringLimit / 2, "local t = s .. s Overran = 1"),
-     "not enough memory"},
+    // A compile spends the budget: the time may run out before the literal
+    // is made.
+    {"literal past the string limit", Literal(CLuaInstance::StringLimit, "Overran = 1"),
+     "not enough memory|script budget spent"},
+    {"concatenation past the string limit",
+     "local s = 'x' for i = 1, 19 do s = s .. s end local t = s .. s Overran = 1", "not enough memory"},
     // A concatenation asks for 33 MiB at once.
     {"one huge string", HugeString, "not enough memory"},
     // A frame's budget builds a few MiB: the chains grow over frames, and
@@ -155,7 +168,8 @@ const Hostile HostileScripts[] = {
      BudgetLine, 1, nullptr, true},
     {"dofile", "dofile('C:\\\\windows\\\\win.ini')", "global 'dofile'"},
     {"loadfile", "assert(loadfile('C:\\\\windows\\\\win.ini'))", "global 'loadfile'"},
-    {"snippet holding a megabyte", Megabyte(), "megabyte held"},
+    {"snippet holding a long literal", LongLiteral(), "literal held"},
+    {"snippet of a long chain of alternatives", Alternatives(50'000), BudgetLine},
     {"print in a loop", "while true do print('printed') end", BudgetLine, 1, nullptr, true},
     {"print after the time is out", "RawStall() print('printed') Overran = 1", BudgetLine, 1, nullptr, true},
 };

@@ -96,8 +96,12 @@ void* CLuaInstance::Allocate(void* ud, void* block, size_t oldSize, size_t newSi
     if (!grown)
         return nullptr;
     self->m_memory = self->m_memory - old + charge;
-    // A heap grown by a large block makes the next instructions dearer.
-    if (newSize >= LargeBlock && self->m_running)
+    const bool longest = !block && oldSize == LUA_TSTRING && newSize > self->m_longestString;
+    if (longest)
+        self->m_longestString = newSize;
+    // A heap grown by a large block, or a longer string, makes the next
+    // instructions dearer.
+    if ((newSize >= LargeBlock || longest) && self->m_running)
         self->ShortenHookStep(self->m_running);
     return grown;
 }
@@ -118,7 +122,8 @@ int CLuaInstance::HookStepNow() const
     // One instruction may read a whole string (a comparison, a conversion)
     // or fail an allocation into a full collection, each costing up to the
     // heap's size: the larger the heap, the more often the clock is read.
-    const size_t heap = std::max(m_memory, size_t(1));
+    // A long string counts as the heap its comparison costs.
+    const size_t heap = std::max({m_memory, m_longestString * StringCost, size_t(1)});
     return int(std::clamp<size_t>(size_t(HookStep) * HookStepHeap / heap, 1, HookStep));
 }
 
@@ -190,6 +195,7 @@ void CLuaInstance::Init()
 {
     if (m_state)
         return;
+    m_longestString = 0;
     m_state = lua_newstate(&CLuaInstance::Allocate, this);
     if (!m_state)
         return;

@@ -164,6 +164,9 @@ private:
     static constexpr int HookStep = 100;
     // Above this heap the step shrinks, to one instruction near the limit.
     static constexpr size_t HookStepHeap = size_t(256) << 10;
+    // A comparison reads a string a C text at a time: one of zero bytes
+    // costs this many times its length in heap.
+    static constexpr size_t StringCost = 256;
 
     // The parser takes the text in pieces this long: some chunks compile
     // in a time that grows faster than their text, and the clock is read
@@ -260,6 +263,8 @@ private:
     bool m_limited = false;
     lua_State* m_running = nullptr;
     size_t m_memory = 0;
+    // The longest string the state has made.
+    size_t m_longestString = 0;
     // Whether the last refused allocation reached the memory limit.
     bool m_memoryRefused = false;
 };

@@ -328,6 +328,25 @@ TEST_F(HostileScriptTest, InstructionsOverALargeHeapReadTheClockSoon)
     }
 }
 
+// A comparison reads a string of zero bytes a C text at a time, far more
+// slowly than its share of the heap: once a script has made one, the clock
+// is read so often that at most one more runs after the time is out.
+TEST_F(HostileScriptTest, ComparisonsOfLongStringsReadTheClockSoon)
+{
+    Load(MakeLevel(4, 4));
+    lua_pushcfunction(engine.State(), &RawStall);
+    CLuaInstance::SetRawGlobal(engine.State(), "RawStall");
+    lua_pushcfunction(engine.State(), &RawCount);
+    CLuaInstance::SetRawGlobal(engine.State(), "RawCount");
+    ViewerRecorder viewer;
+    g_rawCalls = 0;
+    EXPECT_FALSE(engine.DoString("local z = '\\0' for i = 1, 18 do z = z .. z end\n"
+                                 "RawStall() while true do local b = z < z RawCount() end"));
+    EXPECT_LE(g_rawCalls, 1);
+    EXPECT_EQ(Carrying(viewer.Messages(), 0, BudgetLine), 1);
+    EXPECT_EQ(engine.StackSize(), 0);
+}
+
 // The budget spent, the threads not yet resumed and the snippets started
 // in the same frame wait for the next one; the program's own DoString has
 // a budget of its own.

@@ -40,6 +40,8 @@ public:
     static constexpr size_t LoadLimit = size_t(256) << 10;
     // The longest line a script may print to the log.
     static constexpr size_t PrintLimit = 300;
+    // The longest name of a thread or of its variable.
+    static constexpr size_t ThreadNameLimit = 100;
 
     CLuaInstance();
     virtual ~CLuaInstance();
@@ -58,7 +60,8 @@ public:
     bool DoString(std::string_view text, const char* chunkName = "DoString");
     bool DoFile(const char* fileName);
     void RegisterFunction(lua_CFunction function, const char* name);
-    // The name must be an identifier; the expression is Lua text.
+    // The name must be an identifier of at most ThreadNameLimit characters;
+    // the expression is Lua text.
     bool StartThread(const std::string& threadName, const std::string& functionExpression);
     // The same from a native running on L.
     bool StartThread(lua_State* L, const std::string& threadName, const std::string& functionExpression);
@@ -193,6 +196,8 @@ private:
     // Resumes the coroutine of the variable, on top of L, with the
     // argument; lists it while it waits, else sets the variable to nil.
     void Continue(lua_State* L, const std::string& variable, double argument);
+    // A thread's name and its variable are identifiers of a few words.
+    static bool IsThreadName(std::string_view name);
     // The variable of a thread to start, or empty after a logged refusal.
     std::string StartVariable(const std::string& threadName) const;
     // Starts the function on top of L as the thread of the variable.

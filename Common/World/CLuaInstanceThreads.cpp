@@ -15,11 +15,16 @@ bool CLuaInstance::StartThread(const std::string& threadName, const std::string&
     return m_state && StartThread(m_state, threadName, functionExpression);
 }
 
+bool CLuaInstance::IsThreadName(std::string_view name)
+{
+    return name.size() <= ThreadNameLimit && IsIdentifier(name);
+}
+
 std::string CLuaInstance::StartVariable(const std::string& threadName) const
 {
-    if (!IsIdentifier(threadName))
+    if (!IsThreadName(threadName))
     {
-        DebugLogError("LuaInstance:StartThread - bad thread name %s", threadName.c_str());
+        DebugLogError("LuaInstance:StartThread - bad thread name %.100s", threadName.c_str());
         return std::string();
     }
     std::string variable = "Thread" + threadName;
@@ -195,9 +200,9 @@ void CLuaInstance::RemoveThread(const std::string& variable)
 
 void CLuaInstance::KillThread(lua_State* L, const std::string& variable)
 {
-    if (!IsIdentifier(variable))
+    if (!IsThreadName(variable))
     {
-        DebugLogError("LuaInstance:KillThread - bad variable name %s", variable.c_str());
+        DebugLogError("LuaInstance:KillThread - bad variable name %.100s", variable.c_str());
         return;
     }
     HostWork host(*this);
@@ -285,7 +290,9 @@ int CLuaInstance::NativeAddThread(lua_State* L)
 {
     const char* name = OneText(L);
     CLuaInstance* self = FromState(L);
-    if (name)
+    if (name && !IsThreadName(name))
+        DebugLogError("LuaInstance:AddThread - bad variable name %.100s", name);
+    else if (name)
         self->AddThread(name);
     lua_settop(L, 0);
     return 0;

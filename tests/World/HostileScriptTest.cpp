@@ -387,6 +387,22 @@ TEST_F(HostileScriptTest, ThreadsPastTheLimitAreRefused)
     engine.KillAllThreads();
 }
 
+// A thread's name, and a variable a script lists, is an identifier of a few
+// words: the host keeps no long text of a script, nor logs one whole.
+TEST_F(HostileScriptTest, ThreadNamesAreShortIdentifiers)
+{
+    Load(MakeLevel(4, 4));
+    ViewerRecorder viewer;
+    ASSERT_TRUE(engine.DoString("local s = 'x' for i = 1, 12 do s = s .. s end rawset(_G, s, function() Wait(1e9) end)\n"
+                                "LuaAddThread(s) LuaAddThread('a b') LuaAddThread('Thread' .. s)\n"
+                                "CreateThread(s) KillThread('Thread' .. s)"));
+    EXPECT_EQ(engine.ThreadCount(), 0);
+    EXPECT_EQ(Carrying(viewer.Messages(), 0, "bad "), 5);
+    for (const std::string& message : viewer.Messages())
+        EXPECT_LT(message.size(), 200u);
+    EXPECT_EQ(engine.StackSize(), 0);
+}
+
 // The host reads and writes globals raw: a metatable on the globals table
 // that fails every lookup of a missing name does not stop it.
 TEST_F(HostileScriptTest, GlobalsMetatableDoesNotReachTheHost)

@@ -223,6 +223,12 @@ BENCHMARK_CAPTURE(HostileScripts, Compiles,
 BENCHMARK_CAPTURE(HostileScripts, CompilesPastTheLimit,
                   "local s = ' ' for i = 1, 19 do s = s .. s end while true do load(s) end", 0)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HostileScripts, CompilesOfAlternatives,
+                  "local s = 'a or ' for i = 1, 15 do s = s .. s end while true do load('local x = ' .. s .. 'a') end", 0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HostileScripts, ComparisonsOfZeroBytes,
+                  "local z = '\\0' for i = 1, 19 do z = z .. z end while true do local b = z < z end", 0)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HostileScripts, Collections, "while true do pcall(collectgarbage) end", 150000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HostileScripts, RefusedAllocations,

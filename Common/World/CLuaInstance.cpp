@@ -24,6 +24,14 @@ size_t HeapCharge(size_t size)
         return (size + 4096 + 0xFFFF) & ~size_t(0xFFFF);
     return ((size + 15) & ~size_t(15)) + 32;
 }
+
+// The text a compile hands out piece by piece.
+struct CompileText
+{
+    CLuaInstance* instance;
+    std::string_view text;
+    size_t at;
+};
 }
 
 CLuaInstance::ScriptRun::ScriptRun(CLuaInstance& instance, bool timed, lua_State* L)
@@ -88,8 +96,12 @@ void* CLuaInstance::Allocate(void* ud, void* block, size_t oldSize, size_t newSi
     if (!grown)
         return nullptr;
     self->m_memory = self->m_memory - old + charge;
-    // A heap grown by a large block makes the next instructions dearer.
-    if (newSize >= LargeBlock && self->m_running)
+    const bool longest = !block && oldSize == LUA_TSTRING && newSize > self->m_longestString;
+    if (longest)
+        self->m_longestString = newSize;
+    // A heap grown by a large block, or a longer string, makes the next
+    // instructions dearer.
+    if ((newSize >= LargeBlock || longest) && self->m_running)
         self->ShortenHookStep(self->m_running);
     return grown;
 }
@@ -110,7 +122,8 @@ int CLuaInstance::HookStepNow() const
     // One instruction may read a whole string (a comparison, a conversion)
     // or fail an allocation into a full collection, each costing up to the
     // heap's size: the larger the heap, the more often the clock is read.
-    const size_t heap = std::max(m_memory, size_t(1));
+    // A long string counts as the heap its comparison costs.
+    const size_t heap = std::max({m_memory, m_longestString * StringCost, size_t(1)});
     return int(std::clamp<size_t>(size_t(HookStep) * HookStepHeap / heap, 1, HookStep));
 }
 
@@ -182,6 +195,7 @@ void CLuaInstance::Init()
 {
     if (m_state)
         return;
+    m_longestString = 0;
     m_state = lua_newstate(&CLuaInstance::Allocate, this);
     if (!m_state)
         return;
@@ -230,7 +244,23 @@ int CLuaInstance::Load(lua_State* L, std::string_view text, const char* chunkNam
 {
     const std::string name = std::string("=") + chunkName;
     ScriptRun run(*this, false, L);
-    return luaL_loadbufferx(L, text.data(), text.size(), name.c_str(), "t");
+    return Compile(L, text, name.c_str());
+}
+
+int CLuaInstance::Compile(lua_State* L, std::string_view text, const char* chunkName)
+{
+    CompileText pieces{this, text, 0};
+    return lua_load(L, &CLuaInstance::ReadPiece, &pieces, chunkName, "t");
+}
+
+const char* CLuaInstance::ReadPiece(lua_State* L, void* data, size_t* size)
+{
+    CompileText& pieces = *static_cast<CompileText*>(data);
+    pieces.instance->CheckClock(L);
+    *size = std::min(CompilePiece, pieces.text.size() - pieces.at);
+    const char* piece = pieces.text.data() + pieces.at;
+    pieces.at += *size;
+    return piece;
 }
 
 int CLuaInstance::Call(lua_State* L, int arguments, int results)

@@ -40,6 +40,8 @@ public:
     static constexpr size_t LoadLimit = size_t(256) << 10;
     // The longest line a script may print to the log.
     static constexpr size_t PrintLimit = 300;
+    // The longest name of a thread or of its variable.
+    static constexpr size_t ThreadNameLimit = 100;
 
     CLuaInstance();
     virtual ~CLuaInstance();
@@ -58,11 +60,13 @@ public:
     bool DoString(std::string_view text, const char* chunkName = "DoString");
     bool DoFile(const char* fileName);
     void RegisterFunction(lua_CFunction function, const char* name);
-    // The name must be an identifier; the expression is Lua text.
+    // The name must be an identifier of at most ThreadNameLimit characters;
+    // the expression is Lua text.
     bool StartThread(const std::string& threadName, const std::string& functionExpression);
     // The same from a native running on L.
     bool StartThread(lua_State* L, const std::string& threadName, const std::string& functionExpression);
-    // The code is the thread's function; no global holds it.
+    // The code is compiled by its thread, as the first of its work; no
+    // global holds it.
     std::string StartCodeThread(const std::string& code, const std::string& threadName,
                                 const char* chunkName = "Snippet");
     void UpdateThreads(float seconds);
@@ -163,11 +167,23 @@ private:
     static constexpr int HookStep = 100;
     // Above this heap the step shrinks, to one instruction near the limit.
     static constexpr size_t HookStepHeap = size_t(256) << 10;
+    // A comparison reads a string a C text at a time: one of zero bytes
+    // costs this many times its length in heap.
+    static constexpr size_t StringCost = 256;
+
+    // The parser takes the text in pieces this long: some chunks compile
+    // in a time that grows faster than their text, and the clock is read
+    // between two pieces.
+    static constexpr size_t CompilePiece = 256;
 
     // Opens the base and coroutine libraries as scripts see them.
     void OpenLibraries();
     // Loads text-only, under the memory limit; an error is left on top.
     int Load(lua_State* L, std::string_view text, const char* chunkName);
+    // Compiles the text-only chunk of that name onto L; while a budget runs
+    // a spent one ends the compile with its error.
+    int Compile(lua_State* L, std::string_view text, const char* chunkName);
+    static const char* ReadPiece(lua_State* L, void* data, size_t* size);
     int Call(lua_State* L, int arguments, int results);
     int Resume(lua_State* co, lua_State* from, int arguments);
     // Logs the error of the status on top of L and pops it; an entry ended
@@ -180,6 +196,8 @@ private:
     // Resumes the coroutine of the variable, on top of L, with the
     // argument; lists it while it waits, else sets the variable to nil.
     void Continue(lua_State* L, const std::string& variable, double argument);
+    // A thread's name and its variable are identifiers of a few words.
+    static bool IsThreadName(std::string_view name);
     // The variable of a thread to start, or empty after a logged refusal.
     std::string StartVariable(const std::string& threadName) const;
     // Starts the function on top of L as the thread of the variable.
@@ -229,6 +247,10 @@ private:
     static int NativeCreateThread(lua_State* L);
     static int NativeKillThread(lua_State* L);
     static int NativeGetTime(lua_State* L);
+    // The function of a snippet's thread: compiles the code, its upvalue,
+    // and runs it.
+    static int NativeSnippet(lua_State* L);
+    static int SnippetDone(lua_State* L);
     static int HandlerClosure(lua_State* L);
 
     lua_State* m_state = nullptr;
@@ -246,6 +268,8 @@ private:
     bool m_limited = false;
     lua_State* m_running = nullptr;
     size_t m_memory = 0;
+    // The longest string the state has made.
+    size_t m_longestString = 0;
     // Whether the last refused allocation reached the memory limit.
     bool m_memoryRefused = false;
 };

@@ -53,7 +53,7 @@ int CLuaInstance::NativeLoad(lua_State* L)
         lua_pushfstring(L, "load: a text over the limit of %d bytes is refused", int(LoadLimit));
         return 2;
     }
-    const int status = luaL_loadbufferx(L, text, length, name, "t");
+    const int status = FromState(L)->Compile(L, std::string_view(text, length), name);
     FromState(L)->CheckClock(L);
     if (status != LUA_OK)
     {

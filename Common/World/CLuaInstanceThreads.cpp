@@ -15,11 +15,16 @@ bool CLuaInstance::StartThread(const std::string& threadName, const std::string&
     return m_state && StartThread(m_state, threadName, functionExpression);
 }
 
+bool CLuaInstance::IsThreadName(std::string_view name)
+{
+    return name.size() <= ThreadNameLimit && IsIdentifier(name);
+}
+
 std::string CLuaInstance::StartVariable(const std::string& threadName) const
 {
-    if (!IsIdentifier(threadName))
+    if (!IsThreadName(threadName))
     {
-        DebugLogError("LuaInstance:StartThread - bad thread name %s", threadName.c_str());
+        DebugLogError("LuaInstance:StartThread - bad thread name %.100s", threadName.c_str());
         return std::string();
     }
     std::string variable = "Thread" + threadName;
@@ -102,14 +107,31 @@ std::string CLuaInstance::StartCodeThread(const std::string& code, const std::st
         return name;
     HostWork host(*this);
     const int top = lua_gettop(m_state);
-    // The code itself is the function's chunk, so error lines count as in
-    // the code and nothing runs before the thread starts.
-    if (Load(m_state, code, chunkName ? chunkName : "Snippet") != LUA_OK)
-        ReportError(m_state);
-    else
-        Launch(m_state, variable);
+    // The thread compiles the code as its first work, so the compile spends
+    // the budget of the frame that runs it; the code itself is the chunk,
+    // so error lines count as in the code.
+    PushString(code);
+    lua_pushstring(m_state, (std::string("=") + (chunkName ? chunkName : "Snippet")).c_str());
+    lua_pushcclosure(m_state, &CLuaInstance::NativeSnippet, 2);
+    Launch(m_state, variable);
     lua_settop(m_state, top);
     return name;
+}
+
+int CLuaInstance::NativeSnippet(lua_State* L)
+{
+    size_t length = 0;
+    const char* code = lua_tolstring(L, lua_upvalueindex(1), &length);
+    lua_settop(L, 0);
+    if (FromState(L)->Compile(L, std::string_view(code, length), lua_tostring(L, lua_upvalueindex(2))) != LUA_OK)
+        return lua_error(L);
+    lua_callk(L, 0, 0, 0, &CLuaInstance::SnippetDone);
+    return 0;
+}
+
+int CLuaInstance::SnippetDone(lua_State*)
+{
+    return 0;
 }
 
 void CLuaInstance::Continue(lua_State* L, const std::string& variable, double argument)
@@ -178,9 +200,9 @@ void CLuaInstance::RemoveThread(const std::string& variable)
 
 void CLuaInstance::KillThread(lua_State* L, const std::string& variable)
 {
-    if (!IsIdentifier(variable))
+    if (!IsThreadName(variable))
     {
-        DebugLogError("LuaInstance:KillThread - bad variable name %s", variable.c_str());
+        DebugLogError("LuaInstance:KillThread - bad variable name %.100s", variable.c_str());
         return;
     }
     HostWork host(*this);
@@ -268,7 +290,9 @@ int CLuaInstance::NativeAddThread(lua_State* L)
 {
     const char* name = OneText(L);
     CLuaInstance* self = FromState(L);
-    if (name)
+    if (name && !IsThreadName(name))
+        DebugLogError("LuaInstance:AddThread - bad variable name %.100s", name);
+    else if (name)
         self->AddThread(name);
     lua_settop(L, 0);
     return 0;

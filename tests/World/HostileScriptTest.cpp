@@ -59,16 +59,26 @@ int RawCount(lua_State*)
     return 0;
 }
 
-// A snippet whose code holds a megabyte.
-std::string Megabyte()
+// A snippet whose code holds a long literal, compiled well within a
+// frame's budget.
+std::string LongLiteral()
 {
-    return "local s = '" + std::string(1'000'000, 'x') + "' error('megabyte held')";
+    return "local s = '" + std::string(256'000, 'x') + "' error('literal held')";
 }
 
 // A literal of the given bytes, then the code.
 std::string Literal(size_t bytes, const char* code)
 {
     return "local s = '" + std::string(bytes, 'x') + "' " + code;
+}
+
+// A chunk whose compile takes a time that grows with the square of its terms.
+std::string Alternatives(int terms)
+{
+    std::string code = "local x = ";
+    for (int i = 0; i < terms; ++i)
+        code += "a or ";
+    return code + "a";
 }
 
 const Hostile HostileScripts[] = {
@@ -96,9 +106,12 @@ const Hostile HostileScripts[] = {
      "function Sleeper() Wait(1e9) end\n"
      "for i = 1, 256 do _G['Sleeper' .. i] = Sleeper CreateThread('Sleeper' .. i) if i % 50 == 0 then Wait(0) end end",
      "thread limit"},
-    {"literal past the string limit", Literal(CLuaInstance::StringLimit, "Overran = 1"), "not enough memory"},
-    {"concatenation past the string limit", Literal(CLuaInstance::StringLimit / 2, "local t = s .. s Overran = 1"),
-     "not enough memory"},
+    // A compile spends the budget: the time may run out before the literal
+    // is made.
+    {"literal past the string limit", Literal(CLuaInstance::StringLimit, "Overran = 1"),
+     "not enough memory|script budget spent"},
+    {"concatenation past the string limit",
+     "local s = 'x' for i = 1, 19 do s = s .. s end local t = s .. s Overran = 1", "not enough memory"},
     // A concatenation asks for 33 MiB at once.
     {"one huge string", HugeString, "not enough memory"},
     // A frame's budget builds a few MiB: the chains grow over frames, and
@@ -156,7 +169,8 @@ const Hostile HostileScripts[] = {
      BudgetLine, 1, nullptr, true},
     {"dofile", "dofile('C:\\\\windows\\\\win.ini')", "global 'dofile'"},
     {"loadfile", "assert(loadfile('C:\\\\windows\\\\win.ini'))", "global 'loadfile'"},
-    {"snippet holding a megabyte", Megabyte(), "megabyte held"},
+    {"snippet holding a long literal", LongLiteral(), "literal held"},
+    {"snippet of a long chain of alternatives", Alternatives(50'000), BudgetLine},
     {"print in a loop", "while true do print('printed') end", BudgetLine, 1, nullptr, true},
     {"print after the time is out", "RawStall() print('printed') Overran = 1", BudgetLine, 1, nullptr, true},
 };
@@ -315,6 +329,25 @@ TEST_F(HostileScriptTest, InstructionsOverALargeHeapReadTheClockSoon)
     }
 }
 
+// A comparison reads a string of zero bytes a C text at a time, far more
+// slowly than its share of the heap: once a script has made one, the clock
+// is read so often that at most one more runs after the time is out.
+TEST_F(HostileScriptTest, ComparisonsOfLongStringsReadTheClockSoon)
+{
+    Load(MakeLevel(4, 4));
+    lua_pushcfunction(engine.State(), &RawStall);
+    CLuaInstance::SetRawGlobal(engine.State(), "RawStall");
+    lua_pushcfunction(engine.State(), &RawCount);
+    CLuaInstance::SetRawGlobal(engine.State(), "RawCount");
+    ViewerRecorder viewer;
+    g_rawCalls = 0;
+    EXPECT_FALSE(engine.DoString("local z = '\\0' for i = 1, 18 do z = z .. z end\n"
+                                 "RawStall() while true do local b = z < z RawCount() end"));
+    EXPECT_LE(g_rawCalls, 1);
+    EXPECT_EQ(Carrying(viewer.Messages(), 0, BudgetLine), 1);
+    EXPECT_EQ(engine.StackSize(), 0);
+}
+
 // The budget spent, the threads not yet resumed and the snippets started
 // in the same frame wait for the next one; the program's own DoString has
 // a budget of its own.
@@ -353,6 +386,22 @@ TEST_F(HostileScriptTest, ThreadsPastTheLimitAreRefused)
     engine.UpdateThreads(0.05f);
     EXPECT_EQ(engine.ThreadCount(), CLuaInstance::MaxThreads);
     engine.KillAllThreads();
+}
+
+// A thread's name, and a variable a script lists, is an identifier of a few
+// words: the host keeps no long text of a script, nor logs one whole.
+TEST_F(HostileScriptTest, ThreadNamesAreShortIdentifiers)
+{
+    Load(MakeLevel(4, 4));
+    ViewerRecorder viewer;
+    ASSERT_TRUE(engine.DoString("local s = 'x' for i = 1, 12 do s = s .. s end rawset(_G, s, function() Wait(1e9) end)\n"
+                                "LuaAddThread(s) LuaAddThread('a b') LuaAddThread('Thread' .. s)\n"
+                                "CreateThread(s) KillThread('Thread' .. s)"));
+    EXPECT_EQ(engine.ThreadCount(), 0);
+    EXPECT_EQ(Carrying(viewer.Messages(), 0, "bad "), 5);
+    for (const std::string& message : viewer.Messages())
+        EXPECT_LT(message.size(), 200u);
+    EXPECT_EQ(engine.StackSize(), 0);
 }
 
 // The host reads and writes globals raw: a metatable on the globals table

@@ -32,11 +32,10 @@ struct Hostile
     bool successor = false;
 };
 
-// A quarter of a megabyte, compiled outside the budget, joined to itself:
-// the one concatenation is all the script's timed work.
+// A quarter of a megabyte, built in a few doublings, joined to itself.
 std::string Concatenation(int copies)
 {
-    std::string code = "local s = '" + std::string(size_t(1) << 18, 'x') + "' local t = s";
+    std::string code = "local s = 'x' for i = 1, 18 do s = s .. s end local t = s";
     for (int i = 1; i < copies; ++i)
         code += " .. s";
     return code;
@@ -157,7 +156,8 @@ const Hostile HostileScripts[] = {
      BudgetLine, 1, nullptr, true},
     {"coroutine after the time is out", "RawStall() coroutine.wrap(type)(1) Overran = 1", BudgetLine, 1, nullptr, true},
     {"load of a native reader", "assert(load(collectgarbage))", "string expected"},
-    {"load of a text past the limit", Literal(CLuaInstance::LoadLimit + 1, "assert(load(s))"), "over the limit"},
+    {"load of a text past the limit", "local s = ' ' for i = 1, 18 do s = s .. s end assert(load(s .. ' '))",
+     "over the limit"},
     {"load in a loop", "local s = ' ' for i = 1, 17 do s = s .. s end while true do load(s) end", BudgetLine, 1,
      nullptr, true},
     {"load after the time is out", "RawStall() load('return 1') Overran = 1", BudgetLine, 1, nullptr, true},

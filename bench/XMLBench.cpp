@@ -74,6 +74,51 @@ void PugixmlLoadBuffer(benchmark::State& state)
 }
 BENCHMARK(PugixmlLoadBuffer)->Unit(benchmark::kMillisecond);
 
+// Texts of about the project's size whose reading must cost the same order
+// per byte: one tag of many attributes, and text broken by many comments.
+const std::string& ManyAttributesText()
+{
+    static const std::string text = [] {
+        std::string t = "<a";
+        for (int i = 0; t.size() < 5 * 1024 * 1024; ++i)
+            t += " k" + std::to_string(i) + "=\"v\"";
+        return t + " />\r\n";
+    }();
+    return text;
+}
+
+const std::string& TextBetweenCommentsText()
+{
+    static const std::string text = [] {
+        std::string t = "<a>";
+        while (t.size() < 5 * 1024 * 1024)
+            t += "x<!-- c -->";
+        return t + "</a>\r\n";
+    }();
+    return text;
+}
+
+void MeasureParseOf(benchmark::State& state, const std::string& text)
+{
+    if (!ParseOnce(text))
+        state.SkipWithError("the document does not parse");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ParseOnce(text));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
+void ParseManyAttributes(benchmark::State& state)
+{
+    MeasureParseOf(state, ManyAttributesText());
+}
+BENCHMARK(ParseManyAttributes)->Unit(benchmark::kMillisecond);
+
+void ParseTextBetweenComments(benchmark::State& state)
+{
+    MeasureParseOf(state, TextBetweenCommentsText());
+}
+BENCHMARK(ParseTextBetweenComments)->Unit(benchmark::kMillisecond);
+
 void LoadProject(benchmark::State& state)
 {
     const std::string& text = ProjectText();

@@ -5,15 +5,18 @@
 # exit status. A tool that ends without a word of its own was not started by
 # Wine; it is started once more.
 source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
-export WINEDEBUG="$WINEDEBUG,err+all"
+# Channels asked for by the caller stay on; the leading "-all" also keeps
+# Debian's wine wrapper from adding lines of its own about wine32.
+export WINEDEBUG="-all,$WINEDEBUG,err+all"
 
 tool="$(basename "$1")"
 errors="$(mktemp)"
 trap 'rm -f "$errors"' EXIT
 
 # Wine's own lines: its loader's "wine: ...", the server link and the
-# debug channels ("0024:err:module:...").
-wine_line='^(wine: |wine client error|[0-9a-f]+:(err|fixme|warn|trace):)'
+# debug channels ("0024:err:module:...", with +pid and +timestamp
+# "12.345:0020:0024:trace:loaddll:...").
+wine_line='^(wine: |wine client error|([0-9a-f.]+:)+(err|fixme|warn|trace):)'
 
 run_tool() {
     wineserver -p5 >/dev/null 2>&1 </dev/null

@@ -11,6 +11,11 @@
 
 class IIOStream;
 
+namespace QZ::Strings
+{
+class ReadAttributes;
+}
+
 // An XML document: a forgiving single-pass reader of start, end and empty-
 // element tags with attributes, text, CDATA, one declaration, DOCTYPE and
 // comments (8-bit text, or UTF-16LE behind its byte-order mark), and the
@@ -89,7 +94,7 @@ private:
     bool ParseDeclaration(const char* text, uint32_t length, uint32_t& position, uint32_t tagStart);
     bool ParseTagText(std::string_view tag);
     bool ScanAttributes(std::string_view tag, XMLElement& element) const;
-    bool StoreAttribute(std::string_view text, XMLElement& element) const;
+    bool StoreAttribute(std::string_view text, QZ::Strings::ReadAttributes& attributes) const;
     bool CloseCurrent(std::string_view type);
     bool IsKnownTypeName(std::string_view type) const;
     void JoinPendingText(XMLElement& element);

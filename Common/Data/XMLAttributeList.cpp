@@ -89,11 +89,19 @@ void XMLAttributeList::Set(std::string_view name, std::string_view value)
 {
     uint32_t index = Find(name);
     if (index == NotFound)
-    {
-        Reserve(1, static_cast<uint32_t>(name.size() + value.size()));
-        Append(name, value);
-        return;
-    }
+        Add(name, value);
+    else
+        SetValue(index, value);
+}
+
+void XMLAttributeList::Add(std::string_view name, std::string_view value)
+{
+    Reserve(1, static_cast<uint32_t>(name.size() + value.size()));
+    Append(name, value);
+}
+
+void XMLAttributeList::SetValue(uint32_t index, std::string_view value)
+{
     Span& held = Entries()[index].value;
     if (value.size() <= held.length)
     {

@@ -25,6 +25,10 @@ public:
     // The index of the attribute of that name; NotFound when there is none.
     uint32_t Find(std::string_view name) const;
     void Set(std::string_view name, std::string_view value);
+    // Adds an attribute of a name that is not held.
+    void Add(std::string_view name, std::string_view value);
+    // Replaces the value of the attribute at that index.
+    void SetValue(uint32_t index, std::string_view value);
     // Room for that many more attributes with that many characters in all,
     // so that adding them allocates once.
     void Reserve(uint32_t count, uint32_t characters);

@@ -2,6 +2,7 @@
 
 #include "Data/XML.h"
 #include "Data/XMLElementPool.h"
+#include "Data/XMLTagScan.h"
 #include "Data/XMLText.h"
 #include "Util/DebugLog.h"
 
@@ -10,6 +11,32 @@
 
 namespace QZ::Strings
 {
+namespace
+{
+// No white space, quote or bracket, which would end the name early.
+bool HoldsNoStop(std::string_view name)
+{
+    return std::none_of(name.begin(), name.end(), [](char c) { return IsScanStop(c) || c == '<' || c == '>'; });
+}
+
+// True when the reader takes "<" + type back as this type: an empty type
+// keeps the written form without a blank; a leading "!", "?" or "/" or a
+// trailing "/" would make another kind of tag.
+bool TypeReadsBack(std::string_view type)
+{
+    if (type.empty())
+        return true;
+    return HoldsNoStop(type) && type.front() != '!' && type.front() != '?' && type.front() != '/' &&
+           type.back() != '/';
+}
+
+// True when the reader takes name="value" back as this name.
+bool NameReadsBack(std::string_view name)
+{
+    return HoldsNoStop(name) && name.find('=') == std::string_view::npos;
+}
+}
+
 XMLElement::XMLElement(const std::string& type, const std::string& content)
     : m_content(content), m_type(type)
 {
@@ -313,14 +340,28 @@ std::string XMLElement::ToString(uint32_t indentWidth) const
             text += unit;
     };
     auto open = [&](const XMLElement& element, uint32_t level) {
+        if (!TypeReadsBack(element.m_type))
+        {
+            DebugLog("XMLElement::ToString element left out, its type would not read back (%s)", element.m_type.c_str());
+            return false;
+        }
         indent(level);
         text += '<';
         text += element.m_type;
+        bool first = true;
         for (uint32_t i = 0; i < element.m_attributes.Count(); ++i)
         {
-            if (i > 0 || !element.m_type.empty())
+            std::string_view name = element.m_attributes.Name(i);
+            if (!NameReadsBack(name))
+            {
+                DebugLog("XMLElement::ToString attribute left out, its name would not read back (%s)",
+                    std::string(name).c_str());
+                continue;
+            }
+            if (!first || !element.m_type.empty())
                 text += ' ';
-            text += element.m_attributes.Name(i);
+            first = false;
+            text += name;
             text += "=\"";
             text += element.m_attributes.Value(i);
             text += '"';
@@ -339,7 +380,7 @@ std::string XMLElement::ToString(uint32_t indentWidth) const
         return true;
     };
     auto close = [&](const XMLElement& element, uint32_t level) {
-        if (element.m_children.empty() && element.m_content.empty())
+        if (!TypeReadsBack(element.m_type) || (element.m_children.empty() && element.m_content.empty()))
             return;
         if (!element.m_children.empty())
             indent(level);

@@ -54,6 +54,10 @@ public:
     void SetAttribute(const std::string& name, const std::string& value);
     // The same with a value already in its encoded form.
     void SetEncodedAttribute(std::string_view name, std::string_view encoded) { m_attributes.Set(name, encoded); }
+    // The same for a name that is not held, and for the attribute at that
+    // index.
+    void AddEncodedAttribute(std::string_view name, std::string_view encoded) { m_attributes.Add(name, encoded); }
+    void SetEncodedAttributeValue(uint32_t index, std::string_view encoded) { m_attributes.SetValue(index, encoded); }
     // Room for that many more attributes with that many characters in all,
     // so that adding them allocates once.
     void ReserveAttributes(uint32_t count, uint32_t characters);

@@ -13,9 +13,9 @@ using QZ::Strings::FindChar;
 using QZ::Strings::IsBareType;
 using QZ::Strings::IsScanStop;
 using QZ::Strings::IsWhite;
+using QZ::Strings::ReadAttributes;
 using QZ::Strings::ReadSimpleTag;
 using QZ::Strings::SameText;
-using QZ::Strings::SetReadAttribute;
 using QZ::Strings::SubStr;
 using QZ::Strings::Unquote;
 using QZ::Strings::XMLElement;
@@ -350,10 +350,11 @@ bool XML::ScanAttributes(std::string_view tag, XMLElement& element) const
     auto equals = static_cast<uint32_t>(std::count(tag.begin(), tag.end(), '='));
     if (equals > 0)
         element.ReserveAttributes(equals, static_cast<uint32_t>(tag.size()));
-    if (ReadSimpleTag(tag, element))
+    ReadAttributes attributes(element, equals);
+    if (ReadSimpleTag(tag, element, attributes))
         return true;
     // The general reading starts afresh.
-    element.ClearAttributes();
+    attributes.Clear();
     size_t start = 0;
     char quote = 0;
     for (size_t i = 0; i < tag.size(); ++i)
@@ -390,7 +391,7 @@ bool XML::ScanAttributes(std::string_view tag, XMLElement& element) const
             DebugLog("no param set ('=' zuweit weg)");
             return false;
         }
-        if (!StoreAttribute(tag.substr(start, i - start), element))
+        if (!StoreAttribute(tag.substr(start, i - start), attributes))
             return false;
         i = blankEnd - 1;
         while (i + 1 < tag.size() && tag[i + 1] == ' ')
@@ -405,12 +406,12 @@ bool XML::ScanAttributes(std::string_view tag, XMLElement& element) const
     if (start == 0)
         element.SetType(tag);
     else if (start < tag.size())
-        return StoreAttribute(tag.substr(start), element);
+        return StoreAttribute(tag.substr(start), attributes);
     return true;
 }
 
 // name=value, split at the first "=".
-bool XML::StoreAttribute(std::string_view text, XMLElement& element) const
+bool XML::StoreAttribute(std::string_view text, ReadAttributes& attributes) const
 {
     size_t equals = FindChar(text, '=');
     if (equals == std::string_view::npos)
@@ -420,6 +421,6 @@ bool XML::StoreAttribute(std::string_view text, XMLElement& element) const
     }
     std::string_view name = Unquote(text.substr(0, equals));
     std::string_view value = Unquote(text.substr(equals + 1));
-    SetReadAttribute(element, name, value);
+    attributes.Set(name, value);
     return true;
 }

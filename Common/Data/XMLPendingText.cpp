@@ -26,9 +26,13 @@ void XMLPendingText::Append(const char* text, size_t length)
         m_end += length;
         return;
     }
-    std::string joined(View());
-    joined.append(text, length);
-    m_copy.swap(joined);
+    // The copy grows in place, so that many runs cost their own bytes only.
+    size_t held = static_cast<size_t>(m_end - m_begin);
+    if (m_joined)
+        m_copy.erase(0, static_cast<size_t>(m_begin - m_copy.data())).resize(held);
+    else
+        m_copy.assign(m_begin, held);
+    m_copy.append(text, length);
     m_begin = m_copy.data();
     m_end = m_begin + m_copy.size();
     m_joined = true;

@@ -68,15 +68,46 @@ bool IsBareType(std::string_view tag)
     return true;
 }
 
-void SetReadAttribute(XMLElement& element, std::string_view name, std::string_view value)
+namespace
 {
-    if (IsPlainText(value))
-        element.SetEncodedAttribute(name, value);
-    else
-        element.SetEncodedAttribute(name, EncodeEntities(DecodeEntities(value)));
+// Tags with more attributes than this find their names in a table.
+constexpr size_t IndexedAttributes = 16;
 }
 
-bool ReadSimpleTag(std::string_view tag, XMLElement& element)
+ReadAttributes::ReadAttributes(XMLElement& element, size_t bound)
+    : m_element(element), m_indexed(bound > IndexedAttributes)
+{
+    if (m_indexed)
+        m_indexes.reserve(bound);
+}
+
+void ReadAttributes::Set(std::string_view name, std::string_view value)
+{
+    std::string encoded;
+    if (!IsPlainText(value))
+    {
+        encoded = EncodeEntities(DecodeEntities(value));
+        value = encoded;
+    }
+    if (!m_indexed)
+    {
+        m_element.SetEncodedAttribute(name, value);
+        return;
+    }
+    auto [held, added] = m_indexes.try_emplace(name, m_element.AttributeCount());
+    if (added)
+        m_element.AddEncodedAttribute(name, value);
+    else
+        m_element.SetEncodedAttributeValue(held->second, value);
+}
+
+void ReadAttributes::Clear()
+{
+    m_element.ClearAttributes();
+    m_indexes.clear();
+}
+
+bool ReadSimpleTag(std::string_view tag, XMLElement& element, ReadAttributes& attributes)
 {
     size_t i = 0;
     // A type may hold "=", an attribute name may not.
@@ -100,7 +131,7 @@ bool ReadSimpleTag(std::string_view tag, XMLElement& element)
         size_t close = FindChar(tag, tag[value], value + 1);
         if (close == std::string_view::npos || (close + 1 < tag.size() && tag[close + 1] != ' '))
             return false;
-        SetReadAttribute(element, tag.substr(name, equals - name), Unquote(tag.substr(value, close + 1 - value)));
+        attributes.Set(tag.substr(name, equals - name), Unquote(tag.substr(value, close + 1 - value)));
         i = close + 1;
         while (i < tag.size() && tag[i] == ' ')
             ++i;

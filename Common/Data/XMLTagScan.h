@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <string_view>
+#include <unordered_map>
 
 // Scans of the text between "<" and ">" for the XML reader, by plain loops
 // and 16 bytes at a time: the library's searches cost a call each, too much
@@ -57,14 +58,30 @@ inline std::string_view Unquote(std::string_view text)
     return text;
 }
 
-// Sets the attribute to a value as read from a file, stored in its encoded
-// form; a value that holds no entity and no character to encode is stored
-// without a copy.
-void SetReadAttribute(XMLElement& element, std::string_view name, std::string_view value);
+// The attributes of one tag as read from a file, set on its element. Each
+// value is stored in its encoded form; one that holds no entity and no
+// character to encode is stored without a copy. A name read again replaces
+// its value in place. A tag that may hold many attributes finds their names
+// in a table, so that its reading costs no walk over the list per attribute.
+// The names are views of the tag text, which outlives the reading.
+class ReadAttributes
+{
+public:
+    // At most that many attributes follow.
+    ReadAttributes(XMLElement& element, size_t bound);
+    void Set(std::string_view name, std::string_view value);
+    // Every attribute is removed, for a reading that starts afresh.
+    void Clear();
+
+private:
+    XMLElement& m_element;
+    bool m_indexed;
+    std::unordered_map<std::string_view, uint32_t> m_indexes;
+};
 // Reads a tag of the common form in one pass: a type, then attributes
 // name="value" or name='value', one space after the type and spaces after
 // each attribute. Sets the type and the attributes as the general reading
 // does and answers true; for any other form answers false, with the element
 // perhaps partly set.
-bool ReadSimpleTag(std::string_view tag, XMLElement& element);
+bool ReadSimpleTag(std::string_view tag, XMLElement& element, ReadAttributes& attributes);
 }

@@ -69,7 +69,12 @@ public:
             onPause(*this);
     }
     void ResumeWithParams(const ParamMap& params) override { Note("ResumeWithParams" + Describe(params)); }
-    void Resume() override { Note("Resume"); }
+    void Resume() override
+    {
+        Note("Resume");
+        if (onResume)
+            onResume(*this);
+    }
     bool ProcessOutputEvent(const GUI::OutputEvent& event) override
     {
         Note("Output " + std::to_string(event.type));
@@ -84,6 +89,7 @@ public:
     std::function<void(RecordingState&)> onUpdate;
     std::function<void(RecordingState&)> onExit;
     std::function<void(RecordingState&)> onPause;
+    std::function<void(RecordingState&)> onResume;
     std::function<void(RecordingState&)> onOutput;
 
 private:
@@ -495,9 +501,79 @@ TEST_F(StateStackTest, AStatePoppingItselfInInitIsNotAnnounced)
     auto* state = new RecordingState("brief");
     state->onInit = [this](RecordingState& self) { stack().PopAnyState({{"State", AddressText(&self)}}); };
     stack().PushState(state);
-    EXPECT_EQ(Log, (std::vector<std::string>{"menu.Pause", "brief.Init", "brief.Exit", "brief.deleted",
-                                             "menu.Resume"}));
+    EXPECT_EQ(Log, (std::vector<std::string>{"menu.Pause", "brief.Init", "brief.Exit", "menu.Resume",
+                                             "brief.deleted"}));
     EXPECT_EQ(announcements.Deliver(), (std::vector<std::string>{"Exited brief"}));
+}
+
+// A state removed by a call into it (its Init, Exit or Resume, alone or
+// inside a walk or a change) is deleted only after that call, and its Exit
+// cannot push it again.
+TEST_F(StateStackTest, AStateRemovedInItsOwnCallIsDeletedAfterItAndNotPushedAgain)
+{
+    const auto popSelf = [this](RecordingState& self) {
+        stack().PopAnyState({{"State", AddressText(&self)}});
+        Log.push_back(self.ClassName() + ".after");
+    };
+    const auto pushSelf = [this](RecordingState& self) {
+        self.onExit = nullptr;
+        stack().PushState(&self);
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void(RecordingState& menu, RecordingState& game)> act;
+        std::vector<std::string> calls;
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        {"exit pushes itself",
+         [&](RecordingState&, RecordingState& game) {
+             game.onExit = pushSelf;
+             stack().PopCurrent();
+         },
+         {"game.Exit", "game.deleted", "menu.Resume"}, {"menu"}},
+        {"exit pushes itself in a change",
+         [&](RecordingState&, RecordingState& game) {
+             game.onExit = pushSelf;
+             stack().ChangeState(new RecordingState("next"));
+         },
+         {"game.Exit", "game.deleted", "menu.Pause", "next.Init"}, {"menu", "next"}},
+        {"exit pushes itself inside a walk",
+         [&](RecordingState&, RecordingState& game) {
+             game.onExit = pushSelf;
+             game.onUpdate = [this](RecordingState& self) {
+                 self.onUpdate = nullptr;
+                 stack().PopCurrent();
+             };
+             stack().Update(0.5f);
+         },
+         {"game.Update 5", "game.Exit", "menu.Resume", "menu.Update 0", "game.deleted"}, {"menu"}},
+        {"init pops itself",
+         [&](RecordingState&, RecordingState&) {
+             auto* next = new RecordingState("next");
+             next->onInit = popSelf;
+             stack().PushState(next);
+         },
+         {"game.Pause", "next.Init", "next.Exit", "game.Resume", "next.after", "next.deleted"}, {"menu", "game"}},
+        {"resume pops itself",
+         [&](RecordingState& menu, RecordingState&) {
+             menu.onResume = popSelf;
+             stack().PopCurrent();
+         },
+         {"game.Exit", "game.deleted", "menu.Resume", "menu.Exit", "menu.after", "menu.deleted"}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        stack().PopAll();
+        RecordingState* menu = Push("menu");
+        RecordingState* game = Push("game");
+        Log.clear();
+        c.act(*menu, *game);
+        EXPECT_EQ(Log, c.calls);
+        EXPECT_EQ(Names(), c.after);
+    }
 }
 
 TEST_F(StateStackTest, AListenerMayRemoveItselfAndAnother)

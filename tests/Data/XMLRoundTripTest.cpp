@@ -150,3 +150,59 @@ TEST(XMLRoundTrip, CDATASectionsReadAndWrittenKeepTheirText)
         EXPECT_EQ(second.FirstElement()->Content(false), content);
     }
 }
+
+// An element type or an attribute name that the reader would take for
+// another kind of tag, another name or the tag's end is left out with a log
+// line; everything else reads back as it was written.
+TEST(XMLRoundTrip, NamesThatWouldNotReadBackAreLeftOut)
+{
+    const std::pair<const char*, bool> types[] = {
+        {"a=b", true}, {"a&b", true}, {"a!--b", true}, {"x.y", true}, {"a b", false}, {"a\tb", false},
+        {"a\nb", false}, {"a>b", false}, {"<", false}, {"a\"b", false}, {"a'b", false}, {"!--", false},
+        {"![CDATA[", false}, {"?x", false}, {"/x", false}, {"x/", false}, {"-->", false},
+    };
+    const std::pair<const char*, bool> names[] = {
+        {"", true}, {"a/", true}, {"/a", true}, {"!--", true}, {"&", true}, {"a b", false}, {"a\tb", false},
+        {"a=b", false}, {"a>b", false}, {"-->", false}, {"<", false}, {"\"q\"", false}, {"'q'", false},
+        {"a\"b", false},
+    };
+    ViewerRecorder viewer;
+    for (const auto& [type, kept] : types)
+    {
+        for (bool withContent : {false, true})
+        {
+            SCOPED_TRACE(std::string(type) + (withContent ? " with content" : ""));
+            viewer.Clear();
+            XML first = Window("t", false);
+            XML expected = Window("t", false);
+            auto* odd = new XMLElement(type, withContent ? "c" : "");
+            odd->SetAttribute("a", "v");
+            odd->AddChild(new XMLElement("Inner"));
+            first.FirstElement()->AddChild(odd);
+            if (kept)
+                expected.FirstElement()->AddChild(odd->Clone());
+            XML second;
+            std::string saved = first.ToString(2);
+            ASSERT_TRUE(LoadText(second, saved)) << saved;
+            EXPECT_EQ(Shape(second), Shape(expected));
+            EXPECT_EQ(viewer.ReceivedContaining("element left out, its type would not read back"), !kept);
+        }
+    }
+    for (const auto& [name, kept] : names)
+    {
+        SCOPED_TRACE(name);
+        viewer.Clear();
+        XML first = Window("t", false);
+        XML expected = Window("t", false);
+        first.FirstElement()->SetAttribute(name, "v");
+        first.FirstElement()->SetAttribute("After", "w");
+        if (kept)
+            expected.FirstElement()->SetAttribute(name, "v");
+        expected.FirstElement()->SetAttribute("After", "w");
+        XML second;
+        std::string saved = first.ToString(2);
+        ASSERT_TRUE(LoadText(second, saved)) << saved;
+        EXPECT_EQ(Shape(second), Shape(expected));
+        EXPECT_EQ(viewer.ReceivedContaining("attribute left out, its name would not read back"), !kept);
+    }
+}

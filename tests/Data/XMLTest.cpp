@@ -162,6 +162,42 @@ TEST(XMLReader, ElementTagsHoldingCommentMarksAreElements)
     EXPECT_EQ(Shape(tags), "a k=!--(b)");
 }
 
+// A name read again in a tag replaces its value in place, however many
+// attributes the tag holds and in either form of tag; runs of text between
+// many comments join in order.
+TEST(XMLReader, ManyAttributesAndRunsKeepTheirOrder)
+{
+    for (int count : {3, 17, 500})
+    {
+        for (const char* blank : {" ", "\n"})
+        {
+            SCOPED_TRACE(std::to_string(count) + (*blank == ' ' ? " simple" : " general"));
+            std::string text = "<a";
+            std::string tree = "a";
+            for (int i = 0; i < count; ++i)
+            {
+                std::string name = "k" + std::to_string(i);
+                text += blank + name + "=\"" + std::to_string(i) + "\"";
+                tree += " " + name + "=" + (i == 0 ? "again" : i == count - 1 ? "<last>" : std::to_string(i));
+            }
+            text += blank + "k0='again'"s + blank + "k" + std::to_string(count - 1) + "=\"&lt;last&gt;\" />";
+            XML document;
+            EXPECT_TRUE(LoadText(document, text));
+            EXPECT_EQ(Shape(document), tree);
+        }
+    }
+    std::string text = "<a>";
+    for (int i = 0; i < 1000; ++i)
+        text += std::to_string(i % 10) + "<!-- " + std::to_string(i) + " -->";
+    text += "</a>";
+    std::string content;
+    for (int i = 0; i < 1000; ++i)
+        content += std::to_string(i % 10);
+    XML document;
+    EXPECT_TRUE(LoadText(document, text));
+    EXPECT_EQ(Shape(document), "a{" + content + "}");
+}
+
 TEST(XMLReader, DeclarationDocTypeAndFind)
 {
     XML document;

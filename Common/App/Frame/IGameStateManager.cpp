@@ -88,7 +88,11 @@ void IGameStateManager::PushState(IGameState* state)
     }
     m_stack.push_back(state);
     state->Manager = this;
-    state->Init();
+    {
+        // A state that Init removes is deleted after its Init.
+        Walk walk(*this);
+        state->Init();
+    }
     // Init may have removed the state again.
     if (!Contains(state))
         return;
@@ -159,17 +163,23 @@ void IGameStateManager::Remove(IGameState* state, Resumption resumption, const I
     if (it == m_stack.end())
         return;
     m_stack.erase(it);
-    state->Exit();
-    EventQueue::Instance().QueueEvent("App.StateExited", state->ClassName(), 0, 0, 0, 0);
-    NotifyListeners({StateStackEvent::AfterRemoval, state});
-    if (m_walks > 0)
+    {
+        // Held until it is deleted, so that its Exit and the listeners
+        // cannot push it again.
+        Walk walk(*this);
         m_removed.push_back(state);
-    else
-        delete state;
+        state->Exit();
+        EventQueue::Instance().QueueEvent("App.StateExited", state->ClassName(), 0, 0, 0, 0);
+        NotifyListeners({StateStackEvent::AfterRemoval, state});
+        // Deleted after the states removed meanwhile.
+        std::erase(m_removed, state);
+        m_removed.push_back(state);
+    }
 
     IGameState* current = CurrentState();
     if (!current || m_changeDepth > 0)
         return;
+    Walk walk(*this);
     if (resumption == Resumption::WithParams)
         current->ResumeWithParams(params);
     else

@@ -11,7 +11,8 @@
 // The stack of game states, bottom first. It owns its states: a removed
 // state is deleted. Operations may run inside one another (a state's Update
 // or Init may push or pop): walks go over a copy and skip states that left,
-// and removed states are deleted when the outermost walk or change ends.
+// and removed states are deleted when the outermost walk ends, never inside
+// a call into them; until then they are not pushed again.
 // It listens to the GUI root's output events for its current state.
 class IGameStateManager : public EventListener<GUI::OutputEvent>
 {

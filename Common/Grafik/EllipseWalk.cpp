@@ -2,6 +2,25 @@
 
 namespace QZ::Graphic
 {
+namespace
+{
+// Bisects between low, where inside holds (or -1), and high, where it does
+// not: the last value where it holds.
+template <class Inside>
+long long LastInsideOf(long long low, long long high, Inside inside)
+{
+    while (high - low > 1)
+    {
+        long long middle = low + (high - low) / 2;
+        if (inside(middle))
+            low = middle;
+        else
+            high = middle;
+    }
+    return low;
+}
+}
+
 EllipseWalk::EllipseWalk(long long rx, long long ry)
     : m_rx(rx), m_ry(ry), m_a2(__int128(rx) * rx), m_b2(__int128(ry) * ry)
 {
@@ -52,31 +71,13 @@ long long EllipseWalk::LastInside(long long y, long long limit) const
         }
         high -= step;
     }
-    while (high - low > 1)
-    {
-        long long middle = low + (high - low) / 2;
-        if (Error(middle, y) > 0)
-            low = middle;
-        else
-            high = middle;
-    }
-    return low;
+    return LastInsideOf(low, high, [&](long long column) { return Error(column, y) > 0; });
 }
 
 long long EllipseWalk::FirstOutside(long long x) const
 {
     // Column x >= 1 is outside at row ry.
-    long long low = -1;
-    long long high = m_ry;
-    while (high - low > 1)
-    {
-        long long middle = low + (high - low) / 2;
-        if (Error(x, middle) > 0)
-            low = middle;
-        else
-            high = middle;
-    }
-    return high;
+    return LastInsideOf(-1, m_ry, [&](long long row) { return Error(x, row) > 0; }) + 1;
 }
 
 void MirroredOffsets(long long centre, long long low, long long high, long long& dLow, long long& dHigh)

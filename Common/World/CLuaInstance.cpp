@@ -73,11 +73,12 @@ void* CLuaInstance::Allocate(void* ud, void* block, size_t oldSize, size_t newSi
         return nullptr;
     }
     const size_t charge = HeapCharge(newSize);
+    const bool newString = !block && oldSize == LUA_TSTRING;
     if (self->m_limited && charge > old)
     {
         // One instruction reads a whole string: a longer one would make a
         // comparison or a conversion cost more than a frame.
-        const bool tooLong = !block && oldSize == LUA_TSTRING && newSize > StringLimit;
+        const bool tooLong = newString && newSize > StringLimit;
         const bool overLimit = tooLong || newSize > MemoryLimit || self->m_memory - old + charge > MemoryLimit;
         // The count hook comes too late after an instruction this costly.
         const bool timeOut = (overLimit || newSize >= LargeBlock) && self->m_budget.Running() &&
@@ -96,7 +97,7 @@ void* CLuaInstance::Allocate(void* ud, void* block, size_t oldSize, size_t newSi
     if (!grown)
         return nullptr;
     self->m_memory = self->m_memory - old + charge;
-    const bool longest = !block && oldSize == LUA_TSTRING && newSize > self->m_longestString;
+    const bool longest = newString && newSize > self->m_longestString;
     if (longest)
         self->m_longestString = newSize;
     // A heap grown by a large block, or a longer string, makes the next

@@ -96,7 +96,7 @@ void CLuaInstance::Launch(lua_State* L, const std::string& variable)
 std::string CLuaInstance::StartCodeThread(const std::string& code, const std::string& threadName,
                                           const char* chunkName)
 {
-    // An unnamed snippet's thread is named as its function would be.
+    // An unnamed snippet's thread gets a name of its own.
     const std::string generated = (FormatString::Create("TempThreadFunc_%1%%2%") % uint64_t(GetTickCount()) %
                                    ++m_snippetCounter).Result();
     const std::string name = threadName.empty() ? generated : threadName;
@@ -125,6 +125,9 @@ int CLuaInstance::NativeSnippet(lua_State* L)
     lua_settop(L, 0);
     if (FromState(L)->Compile(L, std::string_view(code, length), lua_tostring(L, lua_upvalueindex(2))) != LUA_OK)
         return lua_error(L);
+    // The compiled chunk holds what it needs of the text.
+    lua_pushnil(L);
+    lua_replace(L, lua_upvalueindex(1));
     lua_callk(L, 0, 0, 0, &CLuaInstance::SnippetDone);
     return 0;
 }

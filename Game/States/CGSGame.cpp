@@ -162,13 +162,13 @@ void CGSGame::LoadLevel(const std::string& name)
     RegisterScriptFunctions(world);
     world.DoFile(AppPath("data\\general.lua"));
     const std::string path = LevelPath(name);
-    const bool exists = Win::Util::FileExists(path);
     world.LoadMap(path, "Main", "Player");
     QZ::Gamebase::LayerObject* found = world.Map().FindObject("Main", "Raptor");
     Raptor = found ? dynamic_cast<DObject*>(found->AsGameObject()) : nullptr;
     if (!Raptor)
     {
-        FailLoad(*application, exists ? "The level file is damaged" : "The level file is missing");
+        FailLoad(*application,
+                 Win::Util::FileExists(path) ? "The level file is damaged" : "The level file is missing");
         return;
     }
     RoarCoolDown = 0;

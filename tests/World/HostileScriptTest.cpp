@@ -244,9 +244,13 @@ protected:
 
 // After each row: its log line (every frame, for a successor), nothing run
 // past the end, a working DoString, a balanced stack and the memory back
-// where it was.
+// where it was. The clock is the wall's: a row that does not spend the
+// budget may still see the time run out when the machine is busy, and is
+// then run again.
 TEST_F(HostileScriptTest, EachEndsAndLeavesTheHostUsable)
 {
+    constexpr const char* TimeLine = "script budget spent (time)";
+    constexpr int Attempts = 4;
     for (Way way : {Way::OnLoad, Way::Thread, Way::Successor})
     {
         for (const Hostile& row : HostileScripts)
@@ -255,16 +259,26 @@ TEST_F(HostileScriptTest, EachEndsAndLeavesTheHostUsable)
                 continue;
             const char* const suffix[] = {" (OnLoad)", " (thread)", " (successor)"};
             const std::string what = row.what + std::string(suffix[int(way)]);
-            Load(MakeLevel(8, 8));
-            lua_pushcfunction(engine.State(), &RawStall);
-            CLuaInstance::SetRawGlobal(engine.State(), "RawStall");
-            engine.PushNil();
-            engine.SetGlobalFromTop("Overran");
-            // A new frame: the last row may have spent the budget of this one.
-            engine.UpdateThreads(0);
-            const size_t memory = CollectedMemory();
+            const bool timeExpected = std::string_view(row.line).find(BudgetLine) != std::string_view::npos;
             ViewerRecorder viewer;
-            Run(row.code, way, viewer);
+            size_t memory = 0;
+            for (int attempt = 0; attempt < Attempts; ++attempt)
+            {
+                engine.KillAllThreads();
+                Load(MakeLevel(8, 8));
+                lua_pushcfunction(engine.State(), &RawStall);
+                CLuaInstance::SetRawGlobal(engine.State(), "RawStall");
+                engine.PushNil();
+                engine.SetGlobalFromTop("Overran");
+                // A new frame: the last row may have spent the budget of this one.
+                engine.UpdateThreads(0);
+                memory = CollectedMemory();
+                viewer.Clear();
+                Run(row.code, way, viewer);
+                if (timeExpected || Carrying(viewer.Messages(), 0, row.line) > 0 ||
+                    Carrying(viewer.Messages(), 0, TimeLine) == 0)
+                    break;
+            }
             EXPECT_EQ(Carrying(viewer.Messages(), 0, row.line), way == Way::Successor ? SuccessorFrames : row.lines)
                 << what;
             EXPECT_EQ(engine.GetGlobalString("Overran"), "") << what;

@@ -32,15 +32,15 @@ struct Hostile
     bool successor = false;
 };
 
-// A quarter of a megabyte, built in a few doublings, joined to itself.
-std::string Concatenation(int copies)
+// A string of 2^doublings bytes, built in a few doublings (each dearer
+// than the last under Wine), joined to itself in one instruction.
+std::string Concatenation(int doublings, int copies)
 {
-    std::string code = "local s = 'x' for i = 1, 18 do s = s .. s end local t = s";
+    std::string code = "local s = 'x' for i = 1, " + std::to_string(doublings) + " do s = s .. s end local t = s";
     for (int i = 1; i < copies; ++i)
         code += " .. s";
     return code;
 }
-const std::string HugeString = Concatenation(132);
 
 // Makes the frame's time run out behind the host's back, as a long
 // instruction does; a script that goes on after it sets Overran.
@@ -109,10 +109,10 @@ const Hostile HostileScripts[] = {
     // is made.
     {"literal past the string limit", Literal(CLuaInstance::StringLimit, "Overran = 1"),
      "not enough memory|script budget spent"},
-    {"concatenation past the string limit",
-     "local s = 'x' for i = 1, 19 do s = s .. s end local t = s .. s Overran = 1", "not enough memory"},
-    // A concatenation asks for 33 MiB at once.
-    {"one huge string", HugeString, "not enough memory"},
+    // Asks for 1.125 MiB, well within the memory limit.
+    {"concatenation past the string limit", Concatenation(17, 9) + " Overran = 1", "not enough memory"},
+    // Asks for 33 MiB at once.
+    {"one huge string", Concatenation(18, 132), "not enough memory"},
     // A frame's budget builds a few MiB: the chains grow over frames, and
     // the collections near the limit may spend the time first.
     {"chain of tables", "local t, n = {}, 0 while true do t = {t} n = n + 1 if n % 100 == 0 then Wait(0) end end",

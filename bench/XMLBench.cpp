@@ -51,9 +51,8 @@ bool PugixmlParseOnce(const std::string& text)
 
 // Each side parses once untimed first, so that neither is measured on a heap
 // left cold or warm by the benchmark before it.
-void MeasureParse(benchmark::State& state, bool (*parse)(const std::string&))
+void MeasureParse(benchmark::State& state, bool (*parse)(const std::string&), const std::string& text)
 {
-    const std::string& text = ProjectText();
     if (!parse(text))
         state.SkipWithError("the document does not parse");
     for (auto _ : state)
@@ -63,14 +62,14 @@ void MeasureParse(benchmark::State& state, bool (*parse)(const std::string&))
 
 void ParseIntoTree(benchmark::State& state)
 {
-    MeasureParse(state, ParseOnce);
+    MeasureParse(state, ParseOnce, ProjectText());
 }
 BENCHMARK(ParseIntoTree)->Unit(benchmark::kMillisecond);
 
 // The peer: pugixml's parse of the same bytes into its own tree.
 void PugixmlLoadBuffer(benchmark::State& state)
 {
-    MeasureParse(state, PugixmlParseOnce);
+    MeasureParse(state, PugixmlParseOnce, ProjectText());
 }
 BENCHMARK(PugixmlLoadBuffer)->Unit(benchmark::kMillisecond);
 
@@ -98,24 +97,15 @@ const std::string& TextBetweenCommentsText()
     return text;
 }
 
-void MeasureParseOf(benchmark::State& state, const std::string& text)
-{
-    if (!ParseOnce(text))
-        state.SkipWithError("the document does not parse");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ParseOnce(text));
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
-}
-
 void ParseManyAttributes(benchmark::State& state)
 {
-    MeasureParseOf(state, ManyAttributesText());
+    MeasureParse(state, ParseOnce, ManyAttributesText());
 }
 BENCHMARK(ParseManyAttributes)->Unit(benchmark::kMillisecond);
 
 void ParseTextBetweenComments(benchmark::State& state)
 {
-    MeasureParseOf(state, TextBetweenCommentsText());
+    MeasureParse(state, ParseOnce, TextBetweenCommentsText());
 }
 BENCHMARK(ParseTextBetweenComments)->Unit(benchmark::kMillisecond);
 

@@ -97,9 +97,10 @@ std::string CLuaInstance::StartCodeThread(const std::string& code, const std::st
                                           const char* chunkName)
 {
     // An unnamed snippet's thread gets a name of its own.
-    const std::string generated = (FormatString::Create("TempThreadFunc_%1%%2%") % uint64_t(GetTickCount()) %
-                                   ++m_snippetCounter).Result();
-    const std::string name = threadName.empty() ? generated : threadName;
+    const std::string name =
+        threadName.empty()
+            ? (FormatString::Create("TempThreadFunc_%1%%2%") % uint64_t(GetTickCount()) % ++m_snippetCounter).Result()
+            : threadName;
     if (!m_state)
         return name;
     const std::string variable = StartVariable(name);
@@ -128,6 +129,7 @@ int CLuaInstance::NativeSnippet(lua_State* L)
     // The compiled chunk holds what it needs of the text.
     lua_pushnil(L);
     lua_replace(L, lua_upvalueindex(1));
+    // With a continuation, so that the code may wait across frames.
     lua_callk(L, 0, 0, 0, &CLuaInstance::SnippetDone);
     return 0;
 }
